@@ -1,0 +1,22 @@
+#include "support/ErrorLogRecorder.h"
+
+namespace testing_support
+{
+
+ErrorLogRecorder::ErrorLogRecorder()
+{
+    m_previous = wxLog::SetActiveTarget(this);
+}
+
+ErrorLogRecorder::~ErrorLogRecorder()
+{
+    wxLog::SetActiveTarget(m_previous);
+}
+
+void ErrorLogRecorder::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+{
+    if ( level == wxLOG_Error || level == wxLOG_FatalError )
+        m_errors.push_back(msg);
+}
+
+} // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/log.h>
+
+#include <vector>
+
+namespace testing_support
+{
+
+// Installs itself as the active log target for its lifetime and records the
+// text of every error logged, in order. The previous target comes back after.
+class ErrorLogRecorder : public wxLog
+{
+public:
+    ErrorLogRecorder();
+    ~ErrorLogRecorder() override;
+
+    const std::vector<wxString>& Errors() const { return m_errors; }
+    void Reset() { m_errors.clear(); }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    std::vector<wxString> m_errors;
+    wxLog* m_previous = nullptr;
+};
+
+} // namespace testing_support
