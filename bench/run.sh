@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs each one; every figure of ours is
+# printed beside the toolkit's equivalent as a line starting with RATIO.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+vantor_install_packages
+
+vantor_configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF -DVANTOR_BENCH=ON
+run() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
+log=build-bench/bench.log
+: > "$log"
+status=0
+for bench in build-bench/bin/bench_*; do
+  [ -x "$bench" ] || continue
+  echo "== $(basename "$bench")" | tee -a "$log"
+  run "$bench" --benchmark_min_time=0.2 "$@" 2>&1 | tee -a "$log" || status=1
+done
+echo
+echo "== ratios (ours / toolkit's, in one run)"
+grep '^RATIO' "$log" | sed 's/^RATIO //' || true
+exit $status

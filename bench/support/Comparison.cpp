@@ -1,0 +1,19 @@
+#include "support/Comparison.h"
+#include "support/ComparisonRegistry.h"
+
+namespace bench_support
+{
+
+std::vector<Comparison>& Comparisons()
+{
+    static std::vector<Comparison> comparisons;
+    return comparisons;
+}
+
+void Compare(const std::string& title, const std::string& ours,
+             const std::string& theirs, double goal)
+{
+    Comparisons().push_back({title, ours, theirs, goal});
+}
+
+} // namespace bench_support
