@@ -1,0 +1,39 @@
+#include "app/main/AuiApp.h"
+
+#include "app/Startup.h"
+#include "skin/SkinDocument.h"
+
+#include <wx/config.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+wxIMPLEMENT_APP(AuiApp);
+
+namespace
+{
+
+const long MAIN_WINDOW_STYLE =
+    wxDEFAULT_FRAME_STYLE | wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
+
+} // anonymous namespace
+
+bool AuiApp::OnInit()
+{
+    wxInitAllImageHandlers();
+
+    const wxString skinPath = SkinPathBesideProgram("/skinfiles/MiniVantorSkin/skin.xml");
+    if ( !LoadSkinOrTellUser(skinPath) )
+        return false;
+
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+                          wxDefaultPosition, wxDefaultSize, MAIN_WINDOW_STYLE, "wxSkinFrame");
+    m_frame->Show(true);
+    m_frame->Refresh(true);
+    return true;
+}
+
+int AuiApp::OnExit()
+{
+    delete wxConfigBase::Set(nullptr);
+    return 0;
+}

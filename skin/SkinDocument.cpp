@@ -1,0 +1,548 @@
+#include "skin/SkinDocument.h"
+
+#include "skin/ImageProbe.h"
+#include "skin/SkinValues.h"
+#include "skin/SkinWindow.h"
+
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <array>
+
+namespace
+{
+
+int g_currentSlot = 0;
+std::array<std::unique_ptr<wxSkinDocument>, wxSkinDocument::SLOT_COUNT> g_documents;
+
+bool IsValidSlot(int slot)
+{
+    return slot >= 0 && slot < wxSkinDocument::SLOT_COUNT;
+}
+
+void RegisterImageHandler(wxImageHandler* handler)
+{
+    if ( wxImage::FindHandler(handler->GetName()) )
+        delete handler;
+    else
+        wxImage::AddHandler(handler);
+}
+
+void RegisterHandlersOnce()
+{
+    static bool registered = false;
+    if ( registered )
+        return;
+    registered = true;
+    wxLogNull quiet;
+    RegisterImageHandler(new wxPNGHandler);
+    RegisterImageHandler(new wxJPEGHandler);
+    RegisterImageHandler(new wxTIFFHandler);
+    RegisterImageHandler(new wxGIFHandler);
+    RegisterImageHandler(new wxPNMHandler);
+    RegisterImageHandler(new wxPCXHandler);
+    RegisterImageHandler(new wxICOHandler);
+    RegisterImageHandler(new wxCURHandler);
+    RegisterImageHandler(new wxANIHandler);
+    RegisterImageHandler(new wxTGAHandler);
+    RegisterImageHandler(new wxXPMHandler);
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+}
+
+// A location the virtual file system opens whatever characters the path holds
+// (a raw path with a blank or "#" does not open).
+wxString LocationAsURL(const wxString& location)
+{
+    if ( location.StartsWith("file:") )
+        return location;
+    return wxFileSystem::FileNameToURL(wxFileName(location));
+}
+
+// The folder part of a location, with a trailing "/".
+wxString FolderOf(const wxString& location)
+{
+    if ( location.StartsWith("file:") )
+        return location.BeforeLast('/') + "/";
+    wxFileName file(location);
+    file.MakeAbsolute();
+    wxString folder = wxFileSystem::FileNameToURL(wxFileName::DirName(file.GetPath(wxPATH_GET_VOLUME)));
+    if ( !folder.EndsWith("/") )
+        folder += "/";
+    return folder;
+}
+
+wxString Attr(const wxXmlNode& node, const wxString& name, const wxString& fallback = wxString())
+{
+    return node.GetAttribute(name, fallback);
+}
+
+// Calls visit(child) for every element child, in document order.
+template <typename Visit>
+void ForEachElement(const wxXmlNode& parent, Visit visit)
+{
+    for ( const wxXmlNode* child = parent.GetChildren(); child; child = child->GetNext() )
+        if ( child->GetType() == wxXML_ELEMENT_NODE )
+            visit(*child);
+}
+
+wxSkinFontSpec ReadFont(const wxXmlNode& node)
+{
+    wxSkinFontSpec font;
+    font.set = true;
+    font.face = Attr(node, "name");
+    font.size = SkinValues::ReadInt(Attr(node, "size"));
+    font.weight = Attr(node, "weight");
+    font.underline = Attr(node, "underline", "false") == "true";
+    font.italic = Attr(node, "italic", "false") == "true";
+    return font;
+}
+
+wxSkinBoxInfo ReadBox(const wxXmlNode& node, bool withAnchor)
+{
+    wxSkinBoxInfo box;
+    box.measure = SkinValues::ReadMeasure(Attr(node, "measure"));
+    box.normal = Attr(node, "normal");
+    box.over = Attr(node, "over");
+    box.pressed = Attr(node, "pressed");
+    if ( withAnchor )
+        box.anchor = SkinValues::ReadAnchor(Attr(node, "relate_to", "absolute"));
+    return box;
+}
+
+// The children a "SimpleFrame" and a "Frame" share; false when the child is
+// not one of them.
+template <typename Info>
+bool ReadCommonFrameChild(const wxXmlNode& child, Info& info)
+{
+    const wxString& name = child.GetName();
+    if ( name == "titleposition" )
+        info.titlePosition = SkinValues::ReadTitlePosition(Attr(child, "placement"));
+    else if ( name == "titlefont" )
+        info.titleFont = ReadFont(child);
+    else if ( name == "maximizebox" )
+        info.maximizeBox = ReadBox(child, false);
+    else
+        return false;
+    return true;
+}
+
+// The image attributes of each widget group: normal, state, over, disabled.
+struct GroupImageNames
+{
+    const char* normal;
+    const char* state;
+    const char* over;
+    const char* disabled;
+};
+
+GroupImageNames ImageNamesOf(int kind)
+{
+    switch ( kind )
+    {
+        case wxSKIN_KIND_CHECKBOX:
+        case wxSKIN_KIND_RADIOBUTTON:
+            return {"normal", "checked", "over", "disabled"};
+        case wxSKIN_KIND_GAUGE:
+            return {"foreground", "background", nullptr, "disabled"};
+        case wxSKIN_KIND_SLIDER:
+            return {"background", "slider", "over", "disabled"};
+        case wxSKIN_KIND_PANEL:
+            return {"background", nullptr, nullptr, "disabled"};
+        default:
+            return {"normal", "pressed", "over", "disabled"};
+    }
+}
+
+wxString OptionalAttr(const wxXmlNode& node, const char* name)
+{
+    return name ? Attr(node, name) : wxString();
+}
+
+// The widget groups of skin.xml and the kinds they describe.
+int GroupKind(const wxString& elementName)
+{
+    static const std::pair<const char*, int> groups[] = {
+        {"Buttons", wxSKIN_KIND_BUTTON},       {"Checkboxes", wxSKIN_KIND_CHECKBOX},
+        {"Radiobuttons", wxSKIN_KIND_RADIOBUTTON}, {"Gauges", wxSKIN_KIND_GAUGE},
+        {"Sliders", wxSKIN_KIND_SLIDER},       {"Panels", wxSKIN_KIND_PANEL},
+    };
+    for ( const auto& group : groups )
+        if ( elementName == group.first )
+            return group.second;
+    return -1;
+}
+
+void MoveAndSize(wxWindow& window, int x, int y, int w, int h)
+{
+    window.SetSize(x, y, w, h, wxSIZE_AUTO);
+}
+
+} // anonymous namespace
+
+// ----------------------------------------------------------------------------
+// slots
+// ----------------------------------------------------------------------------
+
+void wxSkinDocument::SelectSlot(int slot)
+{
+    g_currentSlot = slot;
+}
+
+wxSkinDocument* wxSkinDocument::Get()
+{
+    if ( !IsValidSlot(g_currentSlot) )
+        return nullptr;
+    auto& document = g_documents[g_currentSlot];
+    if ( !document )
+        document = std::make_unique<wxSkinDocument>();
+    return document.get();
+}
+
+void wxSkinDocument::DestroyCurrent()
+{
+    if ( IsValidSlot(g_currentSlot) )
+        g_documents[g_currentSlot].reset();
+}
+
+wxString wxSkinDocument::KindWord(int kind)
+{
+    switch ( kind )
+    {
+        case wxSKIN_KIND_BUTTON: return "BUTTON";
+        case wxSKIN_KIND_CHECKBOX: return "CHECKBOX";
+        case wxSKIN_KIND_RADIOBUTTON: return "RADIOBUTTON";
+        case wxSKIN_KIND_GAUGE: return "GAUGE";
+        case wxSKIN_KIND_SLIDER: return "SLIDER";
+        case wxSKIN_KIND_PANEL: return "PANEL";
+        default: return wxString();
+    }
+}
+
+// ----------------------------------------------------------------------------
+// construction
+// ----------------------------------------------------------------------------
+
+wxSkinDocument::wxSkinDocument()
+    : m_transparency{255, 0, 255}
+{
+    RegisterHandlersOnce();
+}
+
+wxSkinDocument::~wxSkinDocument() = default;
+
+void wxSkinDocument::Clear()
+{
+    m_simpleFrames.clear();
+    m_frames.clear();
+    m_widgets.clear();
+    m_placements.clear();
+    m_baseLocation.clear();
+    m_properties = wxSkinProperties();
+    m_transparency[0] = 255;
+    m_transparency[1] = 0;
+    m_transparency[2] = 255;
+}
+
+wxColour wxSkinDocument::GetTransparencyColour() const
+{
+    return wxColour(m_transparency[0] & 0xFF, m_transparency[1] & 0xFF, m_transparency[2] & 0xFF);
+}
+
+// ----------------------------------------------------------------------------
+// loading
+// ----------------------------------------------------------------------------
+
+std::unique_ptr<wxFSFile> wxSkinDocument::OpenSkinFile(const wxString& location)
+{
+    wxLogNull quiet;
+    wxFileSystem fs;
+    const wxString url = LocationAsURL(location);
+
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(url + "#zip:skin.xml", wxFS_READ));
+    if ( file )
+    {
+        m_baseLocation = url + "#zip:";
+        return file;
+    }
+
+    m_baseLocation = FolderOf(location);
+    file.reset(fs.OpenFile(url, wxFS_READ));
+    return file;
+}
+
+bool wxSkinDocument::LoadSkin(const wxString& location)
+{
+    std::unique_ptr<wxFSFile> file = OpenSkinFile(location);
+    if ( !file || !file->GetStream() )
+    {
+        wxLogError("Couldn't open the specified skin file.");
+        return false;
+    }
+    return ReadDocument(*file);
+}
+
+bool wxSkinDocument::ReadDocument(wxFSFile& file)
+{
+    wxXmlDocument xml;
+    {
+        // A broken file is reported below with one fixed text.
+        wxLogNull quiet;
+        xml.Load(*file.GetStream(), "UTF-8");
+    }
+    const wxXmlNode* root = xml.IsOk() ? xml.GetRoot() : nullptr;
+    if ( !root )
+    {
+        wxLogError("Couldn't get XML root.");
+        return false;
+    }
+
+    ReadRootProperties(*root);
+    ForEachElement(*root, [this](const wxXmlNode& element)
+    {
+        const wxString& name = element.GetName();
+        const int groupKind = GroupKind(name);
+        if ( name == "SimpleFrame" )
+            ReadSimpleFrame(element);
+        else if ( name == "Frame" )
+            ReadFrame(element);
+        else if ( groupKind >= 0 )
+            ReadWidgetGroup(element, groupKind);
+        else if ( name == "Widgets" )
+            ReadPlacements(element);
+        else if ( name == "Transparency" )
+            ReadTransparency(element);
+    });
+    return true;
+}
+
+void wxSkinDocument::ReadRootProperties(const wxXmlNode& root)
+{
+    m_properties.name = Attr(root, "name");
+    m_properties.author = Attr(root, "author");
+    m_properties.comment = SkinValues::ExpandNewlines(Attr(root, "comment"));
+    m_properties.screenshot = Attr(root, "screenshot");
+    m_properties.application = Attr(root, "application");
+    m_properties.customInfo = Attr(root, "customInfo");
+}
+
+void wxSkinDocument::ReadSimpleFrame(const wxXmlNode& element)
+{
+    const wxString name = Attr(element, "name");
+    if ( m_simpleFrames.count(name) )
+    {
+        wxLogError("Frame named \"%s\" allready in use", name);
+        return;
+    }
+
+    wxSkinSimpleFrameInfo info;
+    info.movable = Attr(element, "movable", "no") == "yes";
+    info.skin = Attr(element, "skin");
+    info.layout = Attr(element, "guibuilder");
+    ForEachElement(element, [&info](const wxXmlNode& child)
+    {
+        if ( ReadCommonFrameChild(child, info) )
+            return;
+        const wxString& childName = child.GetName();
+        if ( childName == "closebox" )
+            info.closeBox = ReadBox(child, false);
+        else if ( childName == "minimizebox" )
+            info.minimizeBox = ReadBox(child, false);
+        else if ( childName == "titlebar" )
+            info.titleBar = SkinValues::ReadMeasure(Attr(child, "measure"));
+        else if ( childName == "client_area" )
+            info.clientArea = SkinValues::ReadMeasure(Attr(child, "measure"));
+    });
+    m_simpleFrames[name] = info;
+}
+
+void wxSkinDocument::ReadFrame(const wxXmlNode& element)
+{
+    const wxString name = Attr(element, "name");
+    if ( m_frames.count(name) )
+    {
+        wxLogError("Frame named \"%s\" allready in use", name);
+        return;
+    }
+
+    wxSkinFrameInfo info;
+    info.movable = Attr(element, "movable", "no") == "yes";
+    info.layout = Attr(element, "guibuilder");
+    const std::pair<const char*, wxString wxSkinFrameInfo::*> pieces[] = {
+        {"top", &wxSkinFrameInfo::top},
+        {"top_left", &wxSkinFrameInfo::topLeft},
+        {"top_right", &wxSkinFrameInfo::topRight},
+        {"bottom", &wxSkinFrameInfo::bottom},
+        {"bottom_left", &wxSkinFrameInfo::bottomLeft},
+        {"bottom_right", &wxSkinFrameInfo::bottomRight},
+        {"left", &wxSkinFrameInfo::left},
+        {"right", &wxSkinFrameInfo::right},
+        {"body", &wxSkinFrameInfo::body},
+    };
+    ForEachElement(element, [&](const wxXmlNode& child)
+    {
+        if ( ReadCommonFrameChild(child, info) )
+            return;
+        const wxString& childName = child.GetName();
+        if ( childName == "closebox" )
+            info.closeBox = ReadBox(child, true);
+        else if ( childName == "minimizebox" )
+            info.minimizeBox = ReadBox(child, true);
+        else if ( childName == "titlebar" )
+            info.titleBarHeight = SkinValues::ReadInt(Attr(child, "height", "10"));
+        for ( const auto& piece : pieces )
+            if ( childName == piece.first )
+                info.*piece.second = Attr(child, "skin");
+    });
+    m_frames[name] = info;
+}
+
+void wxSkinDocument::ReadWidgetGroup(const wxXmlNode& group, int kind)
+{
+    const GroupImageNames images = ImageNamesOf(kind);
+    ForEachElement(group, [&](const wxXmlNode& child)
+    {
+        wxString key = child.GetName();
+        if ( key == "default" )
+            key += KindWord(kind);
+        if ( m_widgets.count(key) )
+        {
+            wxLogError("Group %s: Label \"%s\" allready in use", group.GetName(), key);
+            return;
+        }
+
+        wxSkinWidgetInfo info;
+        info.kind = kind;
+        info.shown = Attr(child, "shown", "true") != "false";
+        if ( !key.StartsWith("default") )
+        {
+            std::tie(info.x, info.y) = SkinValues::ReadPair(Attr(child, "pos"));
+            std::tie(info.w, info.h) = SkinValues::ReadPair(Attr(child, "size"));
+        }
+        info.normal = OptionalAttr(child, images.normal);
+        info.state = OptionalAttr(child, images.state);
+        info.over = OptionalAttr(child, images.over);
+        info.disabled = OptionalAttr(child, images.disabled);
+        m_widgets[key] = info;
+    });
+}
+
+void wxSkinDocument::ReadPlacements(const wxXmlNode& element)
+{
+    ForEachElement(element, [this](const wxXmlNode& child)
+    {
+        wxSkinPlacementInfo info;
+        info.shown = Attr(child, "shown", "true").Lower() == "true";
+        std::tie(info.x, info.y) = SkinValues::ReadPair(Attr(child, "pos"));
+        std::tie(info.w, info.h) = SkinValues::ReadPair(Attr(child, "size"));
+        m_placements[child.GetName()] = info;
+    });
+}
+
+void wxSkinDocument::ReadTransparency(const wxXmlNode& element)
+{
+    m_transparency[0] = SkinValues::ReadUnsigned(Attr(element, "red"));
+    m_transparency[1] = SkinValues::ReadUnsigned(Attr(element, "green"));
+    m_transparency[2] = SkinValues::ReadUnsigned(Attr(element, "blue"));
+}
+
+// ----------------------------------------------------------------------------
+// images
+// ----------------------------------------------------------------------------
+
+wxImage wxSkinDocument::LoadSkinImage(const wxString& location) const
+{
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(location, wxFS_READ));
+    if ( !file || !file->GetStream() )
+        return wxImage();
+
+    std::string bytes;
+    if ( !ImageProbe::ReadAll(*file->GetStream(), bytes) || !ImageProbe::IsDecodable(bytes) )
+        return wxImage();
+
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxImage image;
+    if ( !image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk() )
+        return wxImage();
+
+    if ( image.HasAlpha() )
+        image.ConvertAlphaToMask(128);
+    else
+        image.SetMaskColour(m_transparency[0] & 0xFF, m_transparency[1] & 0xFF,
+                            m_transparency[2] & 0xFF);
+    return image;
+}
+
+void wxSkinDocument::AssignDefaultImages(wxSkinWindow* window)
+{
+    const wxString word = KindWord(window->GetKind());
+    const auto found = m_widgets.find("default" + word);
+    if ( found == m_widgets.end() )
+    {
+        window->SetNormalImage(wxImage(1, 1));
+        window->SetStateImage(wxImage());
+        window->SetOverImage(wxImage());
+        window->SetDisabledImage(wxImage());
+        return;
+    }
+
+    wxLogNull quiet;
+    const wxSkinWidgetInfo& info = found->second;
+    window->SetNormalImage(Image(info.normal));
+    window->SetStateImage(Image(info.state));
+    window->SetOverImage(Image(info.over));
+    window->SetDisabledImage(Image(info.disabled));
+}
+
+// ----------------------------------------------------------------------------
+// registering and applying
+// ----------------------------------------------------------------------------
+
+bool wxSkinDocument::RegisterWindow(const wxString& name, wxWindow* window)
+{
+    return m_windows.emplace(name, window).second;
+}
+
+void wxSkinDocument::ApplySkins()
+{
+    for ( const auto& [name, window] : m_windows )
+    {
+        // The first description that holds the name decides, even when the
+        // window is of another class and so gets nothing.
+        if ( m_simpleFrames.count(name) || m_frames.count(name) )
+            continue;
+
+        const auto widget = m_widgets.find(name);
+        if ( widget != m_widgets.end() )
+        {
+            if ( auto* skinWindow = wxDynamicCast(window, wxSkinWindow) )
+                ApplyWidget(widget->second, *skinWindow);
+            continue;
+        }
+
+        const auto placement = m_placements.find(name);
+        if ( placement != m_placements.end() )
+            ApplyPlacement(placement->second, *window);
+    }
+}
+
+void wxSkinDocument::ApplyWidget(const wxSkinWidgetInfo& info, wxSkinWindow& window)
+{
+    wxLogNull quiet;
+    window.SetNormalImage(Image(info.normal));
+    window.SetStateImage(Image(info.state));
+    window.SetOverImage(Image(info.over));
+    window.SetDisabledImage(Image(info.disabled));
+    MoveAndSize(window, info.x, info.y, info.w, info.h);
+    window.Show(info.shown);
+}
+
+void wxSkinDocument::ApplyPlacement(const wxSkinPlacementInfo& info, wxWindow& window)
+{
+    MoveAndSize(window, info.x, info.y, info.w, info.h);
+    window.Show(info.shown);
+}
