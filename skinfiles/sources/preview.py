@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Composes preview pictures of the two skins from their skin.xml files.
+
+usage: preview.py <skinfiles folder> <output folder> [scale]
+
+Each preview paints the frame image, cut to the pixels the window system keeps
+(alpha >= 128), on a checkered desktop, and the buttons of one panel state on
+top, the way the running program shows them. It also reports any pixel of the
+default transparency colour (255, 0, 255) that would be visible.
+"""
+
+import os
+import sys
+import xml.etree.ElementTree as ElementTree
+
+from PIL import Image
+
+KEY = (255, 0, 255)
+
+
+def load(folder, name):
+    return Image.open(os.path.join(folder, name)).convert("RGBA")
+
+
+def cut(image):
+    """What the skin loader keeps: alpha below 128 is transparent."""
+    alpha = image.getchannel("A").point(lambda value: 255 if value >= 128 else 0)
+    result = image.copy()
+    result.putalpha(alpha)
+    return result
+
+
+def desktop(size):
+    width, height = size
+    image = Image.new("RGBA", size, (60, 70, 84, 255))
+    tile = Image.new("RGBA", (8, 8), (90, 100, 116, 255))
+    for y in range(0, height, 8):
+        for x in range(0, width, 8):
+            if (x // 8 + y // 8) % 2:
+                image.paste(tile, (x, y))
+    return image
+
+
+class Skin:
+    def __init__(self, folder):
+        self.folder = folder
+        self.root = ElementTree.parse(os.path.join(folder, "skin.xml")).getroot()
+        self.frame = self.root.find("SimpleFrame")
+        self.buttons = {child.tag: child for child in self.root.find("Buttons")}
+
+    def frame_image(self):
+        return cut(load(self.folder, self.frame.get("skin")))
+
+    def compose(self, shown, looks=None, hover=None):
+        """shown: element names drawn; looks: element -> look, default normal."""
+        looks = looks or {}
+        face = self.frame_image()
+        for box in ("closebox", "minimizebox"):
+            element = self.frame.find(box)
+            if element is not None:
+                x, y = (int(v) for v in element.get("measure").split(",")[:2])
+                look = "over" if hover == box else "normal"
+                face.alpha_composite(cut(load(self.folder, element.get(look))), (x, y))
+        for name in shown:
+            element = self.buttons[name]
+            x, y = (int(v) for v in element.get("pos").split(","))
+            look = looks.get(name, "normal")
+            face.alpha_composite(cut(load(self.folder, element.get(look))), (x, y))
+        return face
+
+
+PANEL_ROWS = ["add", "selectMode", "pairingMode", "cam1", "cam2", "cam3", "cam4",
+              "record", "play", "stop", "mute", "zoomOut", "zoomIn", "temp"]
+
+# name -> (state element suffix per logical button, looks)
+PANEL_STATES = {
+    "offline": ({"selectMode": "_active"}, {}),
+    "online": ({"selectMode": "_active", "cam1": "_online", "cam2": "_online", "cam4": "_online"}, {}),
+    "selected": ({"selectMode": "_active", "cam1": "_online", "cam2": "_active", "cam4": "_online"},
+                 {"button_cam1_online": "over"}),
+    "pairing": ({"pairingMode": "_active", "cam1": "_online", "cam3": "_online"},
+                {"button_cam1_online": "disabled", "button_cam2": "disabled", "button_cam4": "disabled"}),
+    "recording": ({"selectMode": "_active", "cam1": "_active", "record": "_dummy1", "mute": "_dummy1"}, {}),
+    "playing": ({"selectMode": "_active", "cam1": "_active", "play": "_dummy1"}, {}),
+    "waiting": ({"selectMode": "_active", "cam1": "_active", "play": "_dummy2"},
+                {"button_stop": "pressed"}),
+    "connecting": ({}, {"button_" + row: "disabled" for row in
+                        ["add", "selectMode", "pairingMode", "cam1", "cam2", "cam3", "cam4",
+                         "record", "play", "stop", "mute"]}),
+}
+
+DISABLED_WHILE_ATTACHED = ["button_record", "button_play", "button_stop"]
+
+
+def panel_state(skin, name):
+    suffixes, extra = PANEL_STATES[name]
+    shown = ["button_" + row + suffixes.get(row, "") for row in PANEL_ROWS]
+    looks = {element: "disabled" for element in DISABLED_WHILE_ATTACHED}
+    looks.update(extra)
+    return skin.compose(shown, looks)
+
+
+def magenta_pixels(image):
+    pixels = image.load()
+    width, height = image.size
+    return sum(1 for y in range(height) for x in range(width)
+               if pixels[x, y][3] and pixels[x, y][:3] == KEY)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.stderr.write(__doc__)
+        return 2
+    root, out = sys.argv[1], sys.argv[2]
+    scale = int(sys.argv[3]) if len(sys.argv) == 4 else 1
+    os.makedirs(out, exist_ok=True)
+
+    panel = Skin(os.path.join(root, "MiniVantorSkin"))
+    rows = [panel_state(panel, name) for name in PANEL_STATES]
+    width = rows[0].size[0] + 40
+    sheet = desktop((width, sum(r.size[1] + 20 for r in rows) + 20))
+    y = 20
+    for image in rows:
+        sheet.alpha_composite(image, (20, y))
+        y += image.size[1] + 20
+
+    contacts = Skin(os.path.join(root, "MiniVantorUserContactSkin"))
+    popup = contacts.compose(["button_ok", "button_cancel"], hover="closebox")
+    popup_sheet = desktop((popup.size[0] + 40, popup.size[1] + 40))
+    popup_sheet.alpha_composite(popup, (20, 20))
+
+    found = 0
+    for name, image in (("panel", sheet), ("contacts", popup_sheet)):
+        found += magenta_pixels(image)
+        if scale > 1:
+            image = image.resize((image.size[0] * scale, image.size[1] * scale), Image.NEAREST)
+        image.save(os.path.join(out, "preview_%s.png" % name))
+    print("visible transparency-colour pixels: %d" % found)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
