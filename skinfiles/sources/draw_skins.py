@@ -21,7 +21,7 @@ Drawing rules shared by both skins:
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 SUPERSAMPLE = 4
 FRAME_RADIUS = 10
@@ -76,6 +76,17 @@ def coverage(size, draw_shape):
     width, height = size
     big = Image.new("L", (width * SUPERSAMPLE, height * SUPERSAMPLE), 0)
     draw_shape(Pen(ImageDraw.Draw(big), SUPERSAMPLE))
+    return big.resize((width, height), Image.BOX)
+
+
+def rotated_coverage(size, draw_shape, angle, centre):
+    """Like coverage, with the shape turned counter-clockwise by angle degrees
+    about centre before it is reduced."""
+    width, height = size
+    big = Image.new("L", (width * SUPERSAMPLE, height * SUPERSAMPLE), 0)
+    draw_shape(Pen(ImageDraw.Draw(big), SUPERSAMPLE))
+    big = big.rotate(angle, resample=Image.BICUBIC,
+                     center=(centre[0] * SUPERSAMPLE, centre[1] * SUPERSAMPLE))
     return big.resize((width, height), Image.BOX)
 
 
@@ -313,9 +324,16 @@ class IconContext:
         shift = 1 if look == "pressed" else 0
         self.cx = width / 2
         self.cy = height / 2 + shift
+        top, bottom = FACE_STYLES[style][look][:2]
+        # The face colour behind the icon, for shapes knocked out of it.
+        self.paper = tuple(round((a + b) / 2) for a, b in zip(top, bottom))
 
     def shape(self, draw_shape, colour=None):
         paint_shape(self.image, colour or self.ink, draw_shape)
+
+    def turned(self, draw_shape, angle, colour=None):
+        mask = rotated_coverage(self.image.size, draw_shape, angle, (self.cx, self.cy))
+        paint(self.image, colour or self.ink, mask)
 
     def text(self, text, centre, pixel_size, bold=True, colour=None):
         paint(self.image, colour or self.ink, text_mask(self.image.size, text, pixel_size, bold, centre))
@@ -345,46 +363,39 @@ def icon_select_mode(c):
 
 def icon_pairing_mode(c):
     cx, cy = c.cx, c.cy
-    # Two chain links: pair a camera into a position.
-    def link(dx, dy):
-        def draw(p):
-            box = (cx + dx - 7, cy + dy - 4, cx + dx + 7, cy + dy + 4)
-            p.rounded(box, 4)
-            p.erase_rounded((box[0] + STROKE, box[1] + STROKE, box[2] - STROKE, box[3] - STROKE), 2)
-        return draw
+    # Two chain links on the diagonal: pair a camera into a position.
+    def links(p):
+        for dx in (-5.5, 5.5):
+            box = (cx + dx - 7, cy - 4.5, cx + dx + 7, cy + 4.5)
+            p.rounded(box, 4.5)
+            p.erase_rounded((box[0] + STROKE, box[1] + STROKE, box[2] - STROKE, box[3] - STROKE), 2.5)
 
-    c.shape(link(-3.5, 3))
-    c.shape(link(3.5, -3))
+    c.turned(links, 45)
 
 
 def icon_camera(number, status):
-    """Camera N; status is offline, online or selected."""
+    """Camera N as a solid camera with its number knocked out, and a status lamp.
+
+    offline: grey camera, hollow grey lamp; online: dark camera, green lamp;
+    selected (on the accent face): white camera, green lamp.
+    """
     def draw(c):
         cx, cy = c.cx, c.cy
-        body = (cx - 11, cy - 6, cx + 5, cy + 8)
-        lens = [(cx + 6, cy - 1), (cx + 11, cy - 4), (cx + 11, cy + 6), (cx + 6, cy + 3)]
-        if status == "selected":
-            c.shape(lambda p: p.rounded(body, 3))
-            c.shape(lambda p: p.polygon(lens))
-            digit_colour = PALETTE["accent_dark"] if not c.disabled else (166, 191, 226)
-            c.text(str(number), ((body[0] + body[2]) / 2, (body[1] + body[3]) / 2), 11, True,
-                   digit_colour)
-        else:
-            def outline(p):
-                p.rounded(body, 3)
-                p.erase_rounded((body[0] + STROKE, body[1] + STROKE, body[2] - STROKE,
-                                 body[3] - STROKE), 1.5)
-            c.shape(outline)
-            c.shape(lambda p: p.polygon(lens))
-            c.text(str(number), ((body[0] + body[2]) / 2, (body[1] + body[3]) / 2), 10, True)
+        body = (cx - 12, cy - 6, cx + 5, cy + 8)
+        lens = [(cx + 6, cy - 0.5), (cx + 11.5, cy - 4), (cx + 11.5, cy + 6), (cx + 6, cy + 2.5)]
+        ink = c.ink
+        if status == "offline" and not c.disabled:
+            ink = PALETTE["ink_soft"]
+        c.shape(lambda p: p.rounded(body, 3), ink)
+        c.shape(lambda p: p.polygon(lens), ink)
+        c.text(str(number), ((body[0] + body[2]) / 2, (body[1] + body[3]) / 2), 11, True, c.paper)
         lamp = (cx + 9.5, cy - 9.5)
         if status == "offline":
             lamp_colour = PALETTE["offline"] if not c.disabled else PALETTE["ink_faint"]
             c.shape(lambda p: p.ring(lamp, 3.5, 1.5), lamp_colour)
         else:
-            rim = PALETTE["white"]
             lamp_colour = PALETTE["online"] if not c.disabled else (170, 214, 186)
-            c.shape(lambda p: p.disc(lamp, 4.5), rim)
+            c.shape(lambda p: p.disc(lamp, 4.5), PALETTE["white"])
             c.shape(lambda p: p.disc(lamp, 3.5), lamp_colour)
     return draw
 
@@ -565,7 +576,7 @@ def save_looks(writer, prefix, render):
 
 
 def frame_xml(name, skin, title_bar, client_area, boxes):
-    lines = ['  <SimpleFrame name="%s" skin="%s" movable="no">' % (name, skin),
+    lines = ['  <SimpleFrame name="%s" skin="%s" movable="yes">' % (name, skin),
              '    <titleposition placement="left"/>',
              '    <titlefont name="DejaVu Sans" size="9" weight="bold"/>']
     for box, (pos, images) in boxes.items():
@@ -771,29 +782,38 @@ def draw_contact_skin(root):
 
 
 def draw_tray_icon(size, connected):
-    """The tray picture: the lens mark on a rounded tile; connecting shows it grey
-    with an amber ring segment, connected in the accent colour with a green lamp."""
-    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    tile_colour = PALETTE["accent"] if connected else (128, 138, 152)
-    radius = max(2, size * 0.22)
-    tile = coverage((size, size), lambda p: p.rounded((0, 0, size, size), radius))
-    body = Image.new("RGBA", (size, size), tile_colour + (255,))
-    image.paste(body, (0, 0), tile)
-    rgb = image.convert("RGB")
-    c = size / 2
-    paint_shape(rgb, PALETTE["white"], lambda p: p.ring((c, c), size * 0.34, max(1.5, size * 0.09)))
-    paint_shape(rgb, PALETTE["white"], lambda p: p.disc((c, c), size * 0.13))
-    lamp = (size * 0.80, size * 0.80)
+    """The tray picture: the lens mark on a rounded tile with a status lamp.
+
+    Connected: accent tile, closed lens ring, green lamp. Connecting: grey tile,
+    lens ring broken like a spinner, amber lamp, so the two differ in shape as
+    well as in colour.
+    """
+    tile_colour = PALETTE["accent"] if connected else (120, 131, 146)
     lamp_colour = PALETTE["online"] if connected else PALETTE["wait"]
-    paint_shape(rgb, PALETTE["white"], lambda p: p.disc(lamp, size * 0.21))
-    paint_shape(rgb, lamp_colour, lambda p: p.disc(lamp, size * 0.15))
-    result = rgb.convert("RGBA")
-    # The icon keeps soft edges: tray pictures are blended, not cut.
-    alpha = tile.copy()
-    lamp_mask = coverage((size, size), lambda p: p.disc(lamp, size * 0.21))
-    alpha = Image.composite(Image.new("L", (size, size), 255), alpha, lamp_mask)
-    result.putalpha(Image.eval(alpha, lambda value: value))
-    # Pixels outside the silhouette keep a neutral colour, never a key colour.
+    radius = max(3, size * 0.22)
+    centre = (size * 0.44, size * 0.44)
+    lamp = (size * 0.78, size * 0.78)
+    ring_radius = size * 0.31
+    ring_width = max(1.6, size * 0.095)
+
+    tile = coverage((size, size), lambda p: p.rounded((0, 0, size, size), radius))
+    gap = coverage((size, size), lambda p: p.disc(lamp, size * 0.24))
+    lamp_mask = coverage((size, size), lambda p: p.disc(lamp, size * 0.17))
+    # The lamp sits in a notch cut out of the tile.
+    alpha = ImageChops.lighter(ImageChops.subtract(tile, gap), lamp_mask)
+
+    image = Image.new("RGB", (size, size), tile_colour)
+    if connected:
+        paint_shape(image, PALETTE["white"], lambda p: p.ring(centre, ring_radius, ring_width))
+    else:
+        box = (centre[0] - ring_radius, centre[1] - ring_radius,
+               centre[0] + ring_radius, centre[1] + ring_radius)
+        paint_shape(image, PALETTE["white"], lambda p: p.arc(box, 200, 70, ring_width))
+    paint_shape(image, PALETTE["white"], lambda p: p.disc(centre, size * 0.12))
+    paint(image, lamp_colour, lamp_mask)
+    result = image.convert("RGBA")
+    # Tray pictures are blended, not cut, so the icon keeps its soft edges.
+    result.putalpha(alpha)
     return result
 
 
