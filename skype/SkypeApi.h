@@ -1,0 +1,144 @@
+#pragma once
+
+// The messaging client's automation operations and events that the program
+// uses, as an interface of our own: one abstract class per automation
+// interface. Any backend that implements them serves (the built-in simulated
+// client in skype/sim/, a test double, a binding to a real client).
+//
+// Every operation may throw SkypeError; callers catch it at the call and
+// degrade. Objects are shared with std::shared_ptr: "releasing" a reference
+// means dropping the pointer.
+
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// The one error type thrown by every failing automation operation.
+class SkypeError : public std::runtime_error
+{
+public:
+    explicit SkypeError(const wxString& what)
+        : std::runtime_error(what.utf8_string()) {}
+};
+
+// Values of the attachment status, as reported by ISkype::AttachmentStatus()
+// and by the AttachmentStatus event.
+enum SkypeAttachmentStatus
+{
+    SkypeAttachUnknown = -1,
+    SkypeAttachSuccess = 0,
+    SkypeAttachPendingAuthorization = 1,
+    SkypeAttachRefused = 2,
+    SkypeAttachNotAvailable = 3,
+    SkypeAttachAvailable = 4
+};
+
+// Values of the chat message status.
+enum SkypeMessageStatus
+{
+    SkypeMessageSending = 0,
+    SkypeMessageSent = 1,
+    SkypeMessageReceived = 2,
+    SkypeMessageRead = 3
+};
+
+// Values of the call status (the client knows more; these are the ones we name).
+enum SkypeCallStatus
+{
+    SkypeCallRinging = 4,
+    SkypeCallInProgress = 5,
+    SkypeCallFinished = 7
+};
+
+// The protocol number the program attaches with.
+const int SkypeProtocolVersion = 6;
+
+class IUser
+{
+public:
+    virtual ~IUser() = default;
+    virtual wxString Handle() = 0;
+    virtual wxString FullName() = 0;
+    virtual wxString DisplayName() = 0;
+    // 0 offline, 1 online, 2 away, 3 not available, 4 do not disturb,
+    // 5 SkypeOut, 6 SkypeMe.
+    virtual int OnlineStatus() = 0;
+};
+
+class IUserCollection
+{
+public:
+    virtual ~IUserCollection() = default;
+    virtual int Count() = 0;
+    // index runs from 1 to Count().
+    virtual std::shared_ptr<IUser> Item(int index) = 0;
+};
+
+class IChatMessage
+{
+public:
+    virtual ~IChatMessage() = default;
+    virtual wxString FromHandle() = 0;
+    virtual wxString Body() = 0;
+};
+
+class IChat
+{
+public:
+    virtual ~IChat() = default;
+    virtual std::shared_ptr<IChatMessage> SendMessage(const wxString& text) = 0;
+    // Brings the chat up in the client; called right after a chat is bound,
+    // its effect does not matter to the program.
+    virtual void OpenWindow() = 0;
+};
+
+class ICall
+{
+public:
+    virtual ~ICall() = default;
+    virtual wxString PartnerHandle() = 0;
+};
+
+class ICallCollection
+{
+public:
+    virtual ~ICallCollection() = default;
+    virtual int Count() = 0;
+    // index runs from 1 to Count().
+    virtual std::shared_ptr<ICall> Item(int index) = 0;
+};
+
+// The event sink. A backend calls these on the GUI thread, from its event
+// loop, never from inside one of the sink owner's own calls.
+class ISkypeEvents
+{
+public:
+    virtual ~ISkypeEvents() = default;
+    virtual void AttachmentStatus(int status) = 0;
+    virtual void CallStatus(const std::shared_ptr<ICall>& call, int status) = 0;
+    virtual void MessageStatus(const std::shared_ptr<IChatMessage>& message, int status) = 0;
+};
+
+// The client object.
+class ISkype
+{
+public:
+    virtual ~ISkype() = default;
+
+    // The backend keeps the sink alive while it is subscribed.
+    virtual void Subscribe(const std::shared_ptr<ISkypeEvents>& sink) = 0;
+    virtual void Unsubscribe(const std::shared_ptr<ISkypeEvents>& sink) = 0;
+
+    virtual void Attach(int protocol, bool wait) = 0;
+    virtual int AttachmentStatus() = 0;
+    virtual wxString CurrentUserHandle() = 0;
+    virtual std::shared_ptr<ICallCollection> ActiveCalls() = 0;
+    virtual std::shared_ptr<IChat> CreateChatWith(const wxString& handle) = 0;
+    virtual std::shared_ptr<IUserCollection> Friends() = 0;
+};
+
+// Creates (and starts) a client object. Throws SkypeError, or returns null,
+// when the client cannot be created.
+using SkypeFactory = std::function<std::shared_ptr<ISkype>()>;

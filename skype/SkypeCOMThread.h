@@ -1,0 +1,113 @@
+#pragma once
+
+// The program's single connection to the messaging client, and the gateway
+// chat it carries.
+//
+// How the control panel uses it:
+//   - construct it with the panel as the event receiver and a factory (on
+//     this platform MakeDefaultSkypeFactory() from skype/sim/SimFactory.h);
+//     the constructor creates the client object, subscribes to its events and
+//     attaches, which takes at least three settling reads (1.8 s by default);
+//   - right after construction: !IsAttached() && GetSettledStatus() == 2 means
+//     the user refused the program in the client;
+//   - IsAttached() follows the client's attachment events; call Reattach()
+//     while it is false;
+//   - the senders send a command in the chat of the gateway that spoke last;
+//   - replies and call changes arrive at the receiver as the queued command
+//     events of skype/GatewayProtocol.h (wxEVT_CAMERA_SELECTED ...), payload
+//     in GetInt();
+//   - StopKeepAlive() before destroying it.
+// Everything but the keep-alive thread runs on the GUI thread.
+
+#include "skype/SkypeApi.h"
+#include "skype/SkypeTiming.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+class SkypeEventForwarder;
+
+// Shown when no client object could be created within SkypeTiming::giveUpAfter.
+extern const char* const SkypeUnavailableMessage;
+// Shown when every attach request failed within SkypeTiming::giveUpAfter.
+extern const char* const SkypeAttachFailedMessage;
+
+class CSkypeCOMThread
+{
+public:
+    // owner receives the gateway events and is not owned; it must outlive this
+    // object. Runs the whole creation and attach sequence before returning.
+    CSkypeCOMThread(wxEvtHandler* owner, SkypeFactory factory,
+                    const SkypeTiming& timing = SkypeTiming());
+    ~CSkypeCOMThread();
+
+    CSkypeCOMThread(const CSkypeCOMThread&) = delete;
+    CSkypeCOMThread& operator=(const CSkypeCOMThread&) = delete;
+
+    // Set by the client's success event, cleared by every other status.
+    bool IsAttached() const { return m_attached; }
+    // The status seen at start-up: 0 unknown, 1 pending authorisation, 2 refused.
+    int GetSettledStatus() const { return m_settledStatus; }
+    // True while commands have a chat to go to.
+    bool IsChatReady() const { return m_chatReady; }
+
+    void StartKeepAlive();
+    void StopKeepAlive();
+    bool IsKeepAliveRunning() const { return m_keepAliveRunning; }
+
+    // Attaches again, waiting for the outcome; errors are ignored.
+    void Reattach();
+    // The client object (a new reference), or null.
+    std::shared_ptr<ISkype> GetSkype() const { return m_skype; }
+
+    void SendCam1();
+    void SendCam2();
+    void SendCam3();
+    void SendCam4();
+    // These return true when the command was handed to the chat.
+    bool SendCamPairing1();
+    bool SendCamPairing2();
+    bool SendCamPairing3();
+    bool SendCamPairing4();
+    bool SendPlay();
+    bool SendStop();
+    bool SendRecord();
+    bool SendMute(bool on);
+
+    // The client's events.
+    void OnAttachmentStatus(int status);
+    void OnMessageStatus(const std::shared_ptr<IChatMessage>& message, int status);
+    void OnCallStatus(const std::shared_ptr<ICall>& call, int status);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void CreateClient(const SkypeFactory& factory);
+    void AttachAndSettle();
+    int SettleAttachmentStatus(Clock::time_point deadline);
+    void ActOnSettledStatus(int status);
+    void AttachWaiting();
+    void BindChatWith(const wxString& handle);
+    bool SendCommand(const wxString& text);
+    void UnbindChat();
+    void Detach();
+    void KeepAliveLoop(std::chrono::milliseconds poll);
+
+    SkypeTiming m_timing;
+    wxEvtHandler* m_owner = nullptr;
+    std::shared_ptr<ISkype> m_skype;
+    std::shared_ptr<IChat> m_chat;
+    std::shared_ptr<SkypeEventForwarder> m_sink;
+    bool m_attached = false;
+    bool m_chatReady = false;
+    std::uint8_t m_settledStatus = 0;
+    // Written by the GUI thread, read by the keep-alive thread.
+    std::atomic<bool> m_keepAliveRunning{false};
+    std::thread m_keepAliveThread;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+// The fixed waits of the connection object. The defaults are the program's;
+// tests pass shorter ones so that nothing sleeps for real seconds.
+struct SkypeTiming
+{
+    // Each of the three readings of the attachment status while settling.
+    std::chrono::milliseconds settleRead{600};
+    // The keep-alive thread's poll period, and the wait when stopping it
+    // (longer than the poll, so the thread has seen the flag).
+    std::chrono::milliseconds keepAlivePoll{500};
+    std::chrono::milliseconds keepAliveStop{600};
+    // The pause between two attempts to create the client object.
+    std::chrono::milliseconds createRetryPause{500};
+    // After this long, creating the client object, or attaching to it, is
+    // given up with a message instead of freezing the GUI thread for ever.
+    std::chrono::milliseconds giveUpAfter{30000};
+};
