@@ -216,10 +216,10 @@ std::optional<Dimensions> ProbeTiff(const Bytes& b)
 std::optional<Dimensions> ProbeIconDirectory(const Bytes& b, size_t at)
 {
     const unsigned type = b.Le16(at + 2);
-    if ( b.Le16(at) != 0 || (type != 1 && type != 2) )
+    const unsigned count = b.Le16(at + 4);
+    if ( b.Le16(at) != 0 || (type != 1 && type != 2) || count == 0 || !b.Has(at + 6, 16 * count) )
         return std::nullopt;
     std::optional<Dimensions> largest = Dimensions{};
-    const unsigned count = b.Le16(at + 4);
     for ( unsigned i = 0; i < count && b.Has(at + 6 + 16 * i, 16); ++i )
     {
         const size_t image = at + b.Le32(at + 6 + 16 * i + 12);
