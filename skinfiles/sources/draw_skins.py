@@ -44,6 +44,7 @@ PALETTE = {
     "well_edge": (184, 194, 207),
     "ink": (48, 60, 76),
     "ink_soft": (120, 131, 146),
+    "ink_hint": (92, 104, 120),
     "ink_faint": (186, 193, 203),
     "accent": (42, 114, 220),
     "accent_light": (76, 147, 240),
@@ -725,19 +726,24 @@ def draw_main_skin(root):
 LIST_SIZE = (276, 370)
 POPUP_MARGIN = 10
 TEXT_BUTTON = (84, 28)
+HINT_HEIGHT = 16
+CONTACT_HINT = "Click to mark up to four gateway contacts"
 
 
 def draw_contact_skin(root):
     folder = os.path.join(root, "MiniVantorUserContactSkin")
     writer = SkinWriter(folder, "VantorVideo Gateways", "Gateway accounts of VantorVideo")
     list_left = POPUP_MARGIN
-    list_top = TITLE_HEIGHT + 8
+    hint_top = TITLE_HEIGHT + 6
+    list_top = hint_top + HINT_HEIGHT + 4
     width = LIST_SIZE[0] + 2 * POPUP_MARGIN
     row_top = list_top + LIST_SIZE[1] + 10
     height = row_top + TEXT_BUTTON[1] + 10
 
     face = frame_face((width, height), TITLE_HEIGHT)
     rgb = face.convert("RGB")
+    hint = text_mask((width, HINT_HEIGHT), CONTACT_HINT, 11, False, (width / 2, HINT_HEIGHT / 2))
+    paint(rgb, PALETTE["ink_hint"], hint, (0, hint_top))
     # A thin sunken rim around the list.
     x0, y0 = list_left - 1, list_top - 1
     x1, y1 = list_left + LIST_SIZE[0] + 1, list_top + LIST_SIZE[1] + 1
