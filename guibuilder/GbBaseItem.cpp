@@ -1,0 +1,142 @@
+#include "guibuilder/GbBaseItem.h"
+#include "guibuilder/GbParseBuffer.h"
+
+#include <wx/defs.h>
+#include <wx/log.h>
+
+namespace
+{
+
+// Applies one border letter; false when the character is none.
+bool ApplySide(wxChar c, int& sides)
+{
+    switch ( c )
+    {
+        case 'a':
+            sides = wxALL;
+            return true;
+        case 'l':
+            sides |= wxLEFT;
+            return true;
+        case 'r':
+            sides |= wxRIGHT;
+            return true;
+        case 't':
+            sides |= wxTOP;
+            return true;
+        case 'b':
+            sides |= wxBOTTOM;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ParseBorder(wxGbParseBuffer& buffer, wxGbFlags& flags)
+{
+    buffer.Advance();
+    int border = 5;
+    if ( buffer.Peek() >= '0' && buffer.Peek() <= '9' )
+        buffer.ParseNumber(border);     // a number that does not fit leaves 0
+
+    int sides = 0;
+    bool gotSide = false;
+    while ( ApplySide(buffer.Peek(), sides) )
+    {
+        gotSide = true;
+        buffer.Advance();
+    }
+    if ( !gotSide )
+    {
+        wxGbLogParseError(buffer, "Missing border flags!");
+        return false;
+    }
+    flags.flags = (flags.flags & ~wxALL) | sides;
+    flags.border = border;
+    return true;
+}
+
+// Applies one alignment character; false when the character is none.
+bool ApplyAlignment(wxChar c, int& flags)
+{
+    switch ( c )
+    {
+        case '+':
+            flags |= wxEXPAND;
+            return true;
+        case '-':
+            flags = (flags & ~0x0E00) | wxALIGN_CENTER_HORIZONTAL;
+            return true;
+        case '/':
+            flags = (flags & ~0x0700) | wxALIGN_CENTER_VERTICAL;
+            return true;
+        case '<':
+        case '^':
+            flags &= ~0x0F00;
+            return true;
+        case '>':
+            flags = (flags & ~0x0D00) | wxALIGN_RIGHT;
+            return true;
+        case '_':
+            flags = (flags & ~0x0B00) | wxALIGN_BOTTOM;
+            return true;
+        case '|':
+            flags = (flags & ~0x0F00) | wxCENTRE;
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // anonymous namespace
+
+wxGbBaseItem::wxGbBaseItem(const wxGbFlags& windowDefaults, const wxGbFlags& sizerDefaults)
+    : m_windowDefaults(windowDefaults),
+      m_sizerDefaults(sizerDefaults)
+{
+}
+
+wxGbBaseItem::~wxGbBaseItem() = default;
+
+bool wxGbBaseItem::Verify(const wxGbBaseItem* other) const
+{
+    if ( other && !m_label.empty() && m_label == other->m_label )
+    {
+        wxLogError("Label '%s' is defined more then once!", m_label);
+        return false;
+    }
+    return true;
+}
+
+bool wxGbBaseItem::ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxString& label)
+{
+    if ( buffer.Peek() == '.' && !ParseBorder(buffer, flags) )
+        return false;
+
+    while ( ApplyAlignment(buffer.Peek(), flags.flags) )
+        buffer.Advance();
+
+    if ( buffer.Peek() == ',' )
+    {
+        buffer.Advance();
+        if ( !(buffer.Peek() >= '0' && buffer.Peek() <= '9') )
+        {
+            wxGbLogParseError(buffer, "Missing proportion number!");
+            return false;
+        }
+        buffer.ParseNumber(flags.proportion);   // a number that does not fit leaves 0
+    }
+
+    if ( buffer.Peek() == ':' )
+    {
+        buffer.Advance();
+        wxString identifier;
+        if ( !buffer.ParseIdentifier(identifier) )
+        {
+            wxGbLogParseError(buffer, "Missing label at end of item");
+            return false;
+        }
+        label = identifier;
+    }
+    return true;
+}
