@@ -1,0 +1,50 @@
+#pragma once
+
+// vantor-skincheck: loads a skin exactly as the program does and reports what
+// it holds and what is wrong with it, for skin authors.
+
+#include <wx/string.h>
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <vector>
+
+class wxSkinDocument;
+
+namespace skincheck
+{
+
+struct Options
+{
+    bool json = false;
+    bool strict = false;
+    wxString expect;        // "", "main" or "contacts"
+    wxString location;
+};
+
+// Exit statuses.
+enum { LOADED = 0, FAILED = 1, WRONG_USAGE = 2 };
+
+// Parses the command line; false (with a message in error) on wrong usage.
+bool ParseArguments(const std::vector<wxString>& args, Options& options, wxString& error);
+
+// The element names a window of the program registers: "main" for the
+// control panel, "contacts" for the contact window; empty for anything else.
+std::vector<wxString> RegisteredNames(const wxString& window);
+
+// Every file named by a description that does not open or does not decode,
+// as "missing: FILE (used by NAME)", sorted; then, with an expectation, every
+// registered name the skin does not describe, as "undescribed: NAME".
+std::vector<wxString> Lint(const wxSkinDocument& document, const wxString& expect);
+
+// Everything the document holds, with keys sorted.
+nlohmann::json ToJson(const wxSkinDocument& document);
+
+// Runs the whole check: messages the document logs go to err, one per line;
+// the summary and lint (or the JSON) go to out. Returns the exit status.
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+const char* Usage();
+
+} // namespace skincheck
