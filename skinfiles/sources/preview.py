@@ -13,9 +13,14 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 KEY = (255, 0, 255)
+# The program draws the title in the skin's title font (DejaVu Sans Bold 9 pt,
+# 12 pixels at 96 dots per inch) in the window's text colour.
+TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+TITLE_PIXELS = 12
+TITLE_COLOUR = (0, 0, 0, 255)
 
 
 def load(folder, name):
@@ -49,7 +54,14 @@ class Skin:
         self.buttons = {child.tag: child for child in self.root.find("Buttons")}
 
     def frame_image(self):
-        return cut(load(self.folder, self.frame.get("skin")))
+        face = cut(load(self.folder, self.frame.get("skin")))
+        x, y, _, height = (int(v) for v in self.frame.find("titlebar").get("measure").split(","))
+        font = ImageFont.truetype(TITLE_FONT, TITLE_PIXELS)
+        ascent, descent = font.getmetrics()
+        # Left-aligned, one pixel in, bottom one pixel above the bar's lower edge.
+        top = y + height - (ascent + descent) - 1
+        ImageDraw.Draw(face).text((x + 1, top), self.root.get("name"), font=font, fill=TITLE_COLOUR)
+        return face
 
     def compose(self, shown, looks=None, hover=None):
         """shown: element names drawn; looks: element -> look, default normal."""
