@@ -173,8 +173,8 @@ def paint(image, colour, mask, offset=(0, 0)):
     image.paste(layer, offset, mask)
 
 
-def paint_shape(image, colour, draw_shape, offset=(0, 0), size=None):
-    paint(image, colour, coverage(size or image.size, draw_shape), offset)
+def paint_shape(image, colour, draw_shape):
+    paint(image, colour, coverage(image.size, draw_shape))
 
 
 def text_mask(size, text, pixel_size, bold, centre):
@@ -194,7 +194,7 @@ def text_mask(size, text, pixel_size, bold, centre):
 
 
 def frame_face(size, title_height):
-    """The face of a skinned frame: RGBA with a hard-edged rounded silhouette."""
+    """The face of a skinned frame (RGB) and its hard-edged rounded silhouette (L)."""
     width, height = size
     outline = hard(coverage(size, lambda p: p.rounded((0, 0, width, height), FRAME_RADIUS)))
 
@@ -210,22 +210,13 @@ def frame_face(size, title_height):
     highlight = Image.new("RGB", size, PALETTE["frame_light"])
     face.paste(highlight, (0, 0), subtract(inner, lit, 0.55))
     face.paste(Image.new("RGB", size, PALETTE["frame_edge"]), (0, 0), subtract(outline, inner))
-
-    result = face.convert("RGBA")
-    result.putalpha(outline)
-    return result
+    return face, outline
 
 
 def subtract(mask, hole, strength=1.0):
     """mask minus hole, scaled by strength."""
-    a = mask.load()
-    b = hole.load()
-    out = Image.new("L", mask.size, 0)
-    o = out.load()
-    for y in range(mask.size[1]):
-        for x in range(mask.size[0]):
-            o[x, y] = round(max(0, a[x, y] - b[x, y]) * strength)
-    return out
+    difference = ImageChops.subtract(mask, hole)
+    return difference.point(lambda value: round(value * strength))
 
 
 def draw_well(face, box):
@@ -540,15 +531,11 @@ class SkinWriter:
 
     def save(self, image, file_name):
         path = os.path.join(self.folder, "images", file_name)
-        if image.mode == "RGBA":
-            image.save(path, optimize=True)
-        else:
-            image.convert("RGB").save(path, optimize=True)
+        image.save(path, optimize=True)
         return "images/" + file_name
 
     def button(self, element, images, pos, shown=True):
-        attributes = " ".join('%s="%s"' % (look if look != "pressed" else "pressed", images[look])
-                              for look in LOOKS)
+        attributes = " ".join('%s="%s"' % (look, images[look]) for look in LOOKS)
         where = ' pos="%d,%d"' % pos if pos else ""
         hidden = ' shown="false"' if not shown else ""
         self.button_lines.append('    <%s %s%s%s/>' % (element, attributes, where, hidden))
@@ -590,6 +577,11 @@ def frame_xml(name, skin, title_bar, client_area, boxes):
 
 
 TITLE_HEIGHT = 24
+# The title text starts right of the lens mark. The frame draws it with its
+# bottom one pixel above the title bar's lower edge; a bar 4 pixels shorter
+# than the strip centres the 15-pixel-high title font in the strip.
+TITLE_LEFT = 28
+TITLE_BAR_HEIGHT = TITLE_HEIGHT - 4
 BOX_SIZE = (20, 18)
 BOX_TOP = 3
 
@@ -603,12 +595,28 @@ def title_boxes(writer, face, width, close_only):
         specs.append(("minimizebox", "minimize", icon_minimize, False))
     for element, prefix, icon, danger in specs:
         pos = (right - BOX_SIZE[0], BOX_TOP)
-        crop = face.convert("RGB").crop((pos[0], pos[1], pos[0] + BOX_SIZE[0], pos[1] + BOX_SIZE[1]))
+        crop = face.crop((pos[0], pos[1], pos[0] + BOX_SIZE[0], pos[1] + BOX_SIZE[1]))
         images = {look: writer.save(render_box(crop, look, icon, danger), "%s_%s.png" % (prefix, look))
                   for look in ("normal", "over", "pressed")}
         boxes[element] = (pos, images)
         right = pos[0] - 2
     return boxes, right
+
+
+def build_frame(writer, name, size, client_area, decorate, close_only):
+    """Draws a frame face with decorate(face), saves it with its boxes and writes
+    its SimpleFrame description. Returns the face, from which buttons take the
+    background they are drawn on."""
+    face, silhouette = frame_face(size, TITLE_HEIGHT)
+    decorate(face)
+    draw_logo(face, (17, TITLE_HEIGHT / 2), 6.5)
+    boxes, boxes_left = title_boxes(writer, face, size[0], close_only)
+    cut_face = face.convert("RGBA")
+    cut_face.putalpha(silhouette)
+    frame_file = writer.save(cut_face, "frame.png")
+    title_bar = (TITLE_LEFT, 0, boxes_left - TITLE_LEFT - 4, TITLE_BAR_HEIGHT)
+    writer.frame_lines = frame_xml(name, frame_file, title_bar, client_area, boxes)
+    return face
 
 
 # ---------------------------------------------------------------------------
@@ -681,23 +689,14 @@ def draw_main_skin(root):
     groups, width = panel_geometry()
     height = ROW_TOP + BUTTON + 11
 
-    face = frame_face((width, height), TITLE_HEIGHT)
-    rgb = face.convert("RGB")
-    for positions in groups:
-        first, last = positions[0], positions[-1]
-        draw_well(rgb, (first[0] - WELL_PAD, first[1] - WELL_PAD,
-                        last[0] + BUTTON + WELL_PAD, last[1] + BUTTON + WELL_PAD))
-    draw_logo(rgb, (17, TITLE_HEIGHT / 2), 6.5)
-    alpha = face.getchannel("A")
-    face = rgb.convert("RGBA")
-    face.putalpha(alpha)
+    def wells(face):
+        for positions in groups:
+            first, last = positions[0], positions[-1]
+            draw_well(face, (first[0] - WELL_PAD, first[1] - WELL_PAD,
+                             last[0] + BUTTON + WELL_PAD, last[1] + BUTTON + WELL_PAD))
 
-    boxes, boxes_left = title_boxes(writer, face, width, close_only=False)
-    frame_file = writer.save(face, "frame.png")
-    title_bar = (28, 0, boxes_left - 28 - 4, TITLE_HEIGHT - 4)
-    row = groups[0][0]
-    client_area = (row[0], row[1], width - 2 * MARGIN, BUTTON)
-    writer.frame_lines = frame_xml("PlayerFrame", frame_file, title_bar, client_area, boxes)
+    client_area = (MARGIN, ROW_TOP, width - 2 * MARGIN, BUTTON)
+    face = build_frame(writer, "PlayerFrame", (width, height), client_area, wells, close_only=False)
 
     default = save_looks(writer, "default", lambda look: render_button(
         Image.new("RGB", (BUTTON, BUTTON), PALETTE["well"]), "plain", look, icon_none))
@@ -705,7 +704,7 @@ def draw_main_skin(root):
 
     for group, positions in zip(PANEL_GROUPS, groups):
         for (stem, states), pos in zip(group, positions):
-            background = rgb.crop((pos[0], pos[1], pos[0] + BUTTON, pos[1] + BUTTON))
+            background = face.crop((pos[0], pos[1], pos[0] + BUTTON, pos[1] + BUTTON))
             first = None
             for suffix, spec in states:
                 if spec is None:
@@ -717,7 +716,6 @@ def draw_main_skin(root):
                 first = first or images
                 writer.button(stem + suffix, images, pos)
     writer.write()
-    return rgb
 
 
 # ---------------------------------------------------------------------------
@@ -740,25 +738,17 @@ def draw_contact_skin(root):
     row_top = list_top + LIST_SIZE[1] + 10
     height = row_top + TEXT_BUTTON[1] + 10
 
-    face = frame_face((width, height), TITLE_HEIGHT)
-    rgb = face.convert("RGB")
-    hint = text_mask((width, HINT_HEIGHT), CONTACT_HINT, 11, False, (width / 2, HINT_HEIGHT / 2))
-    paint(rgb, PALETTE["ink_hint"], hint, (0, hint_top))
-    # A thin sunken rim around the list.
-    x0, y0 = list_left - 1, list_top - 1
-    x1, y1 = list_left + LIST_SIZE[0] + 1, list_top + LIST_SIZE[1] + 1
-    paint_shape(rgb, PALETTE["well_edge"], lambda p: p.rect((x0, y0, x1, y1)))
-    paint_shape(rgb, PALETTE["white"], lambda p: p.rect((x0 + 1, y0 + 1, x1 - 1, y1 - 1)))
-    draw_logo(rgb, (17, TITLE_HEIGHT / 2), 6.5)
-    alpha = face.getchannel("A")
-    face = rgb.convert("RGBA")
-    face.putalpha(alpha)
+    def hint_and_rim(face):
+        hint = text_mask((width, HINT_HEIGHT), CONTACT_HINT, 11, False, (width / 2, HINT_HEIGHT / 2))
+        paint(face, PALETTE["ink_hint"], hint, (0, hint_top))
+        # A thin rim around the list.
+        x0, y0 = list_left - 1, list_top - 1
+        x1, y1 = list_left + LIST_SIZE[0] + 1, list_top + LIST_SIZE[1] + 1
+        paint_shape(face, PALETTE["well_edge"], lambda p: p.rect((x0, y0, x1, y1)))
+        paint_shape(face, PALETTE["white"], lambda p: p.rect((x0 + 1, y0 + 1, x1 - 1, y1 - 1)))
 
-    boxes, boxes_left = title_boxes(writer, face, width, close_only=True)
-    frame_file = writer.save(face, "frame.png")
-    title_bar = (28, 0, boxes_left - 28 - 4, TITLE_HEIGHT - 4)
     client_area = (list_left, list_top) + LIST_SIZE
-    writer.frame_lines = frame_xml("popup", frame_file, title_bar, client_area, boxes)
+    face = build_frame(writer, "popup", (width, height), client_area, hint_and_rim, close_only=True)
 
     cancel_pos = (width - POPUP_MARGIN - TEXT_BUTTON[0], row_top)
     ok_pos = (cancel_pos[0] - 8 - TEXT_BUTTON[0], row_top)
@@ -767,7 +757,7 @@ def draw_contact_skin(root):
     writer.button("default", default, None)
     for stem, label, style, pos in (("button_ok", "OK", "accent", ok_pos),
                                     ("button_cancel", "Cancel", "plain", cancel_pos)):
-        background = rgb.crop((pos[0], pos[1], pos[0] + TEXT_BUTTON[0], pos[1] + TEXT_BUTTON[1]))
+        background = face.crop((pos[0], pos[1], pos[0] + TEXT_BUTTON[0], pos[1] + TEXT_BUTTON[1]))
         images = save_looks(writer, stem[len("button_"):],
                             lambda look: render_text_button(background, style, look, label))
         writer.button(stem, images, pos)
@@ -780,7 +770,6 @@ def draw_contact_skin(root):
     writer.panel_lines = ['    <default background="%s" disabled="%s"/>' % (list_face, list_face),
                           '    <label_panel background="%s" disabled="%s"/>' % (list_face, list_face)]
     writer.write()
-    return rgb
 
 
 # ---------------------------------------------------------------------------
