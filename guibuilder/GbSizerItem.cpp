@@ -334,16 +334,37 @@ wxSizer* wxGbSizerItem::CreateSizer(wxWindow* parent)
             wxFlexGridSizer* grid = (m_rows == 0 && m_cols > 0)
                                   ? new wxFlexGridSizer(m_cols, 0, 0)
                                   : new wxFlexGridSizer(m_rows, m_cols, 0, 0);
-            for ( const wxGbGrowable& growable : m_growables )
-            {
-                if ( growable.isColumn )
-                    grid->AddGrowableCol(growable.index, growable.proportion);
-                else
-                    grid->AddGrowableRow(growable.index, growable.proportion);
-            }
+            AddGrowables(*grid);
             return grid;
         }
         default:
             return nullptr;
+    }
+}
+
+void wxGbSizerItem::AddGrowables(wxFlexGridSizer& grid) const
+{
+    // The toolkit asserts on a growable row or column that is already growable
+    // or lies outside the grid; a layout text may well name one, so those are
+    // left out here instead.
+    const int items = int(m_children.size());
+    int rows = m_rows;
+    const int cols = m_cols;
+    if ( rows > 0 && cols > 0 && items > rows * cols )
+        rows = 0;   // the toolkit drops the row count of an overfull grid
+    const int rowCount = rows > 0 ? rows : (items + cols - 1) / cols;
+    const int colCount = cols > 0 ? cols : (items + rows - 1) / rows;
+
+    for ( const wxGbGrowable& growable : m_growables )
+    {
+        if ( growable.isColumn )
+        {
+            if ( growable.index < colCount && !grid.IsColGrowable(growable.index) )
+                grid.AddGrowableCol(growable.index, growable.proportion);
+        }
+        else if ( growable.index < rowCount && !grid.IsRowGrowable(growable.index) )
+        {
+            grid.AddGrowableRow(growable.index, growable.proportion);
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class wxGuiBuilder;
+class wxFlexGridSizer;
 class wxSizer;
 class wxWindow;
 
@@ -54,6 +55,7 @@ private:
     int ParseWindowChild(wxGbParseBuffer& buffer);
     int ParseSizerChild(wxGbParseBuffer& buffer);
     bool AddChild(wxGuiBuilder& builder, wxWindow* parent, wxGbBaseItem* child);
+    void AddGrowables(wxFlexGridSizer& grid) const;
 
     std::vector<wxGbBaseItem*> m_children;
     std::vector<wxGbGrowable> m_growables;

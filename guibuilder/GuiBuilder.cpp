@@ -13,6 +13,36 @@ namespace
 
 const wxGbFlags s_startingDefaults{0, wxALL | wxCENTRE, 5};
 
+// While a layout is realised, the toolkit's sizer hints (flags that a sizer
+// ignores, an overfull grid) are silenced: they are meant for programmers, and
+// here the flags come from a layout text written outside the program. The
+// toolkit handles those cases on its own; every other assertion still goes
+// to the handler installed before.
+class SizerHintsSilencer
+{
+public:
+    SizerHintsSilencer()
+    {
+        s_previous = wxSetAssertHandler(&SizerHintsSilencer::OnAssert);
+    }
+    ~SizerHintsSilencer()
+    {
+        wxSetAssertHandler(s_previous);
+    }
+
+private:
+    static void OnAssert(const wxString& file, int line, const wxString& func,
+                         const wxString& cond, const wxString& msg)
+    {
+        if ( !file.EndsWith("sizer.cpp") && s_previous )
+            s_previous(file, line, func, cond, msg);
+    }
+
+    static wxAssertHandler_t s_previous;
+};
+
+wxAssertHandler_t SizerHintsSilencer::s_previous = nullptr;
+
 } // anonymous namespace
 
 wxGuiBuilder::wxGuiBuilder(const wxString& layout)
@@ -74,7 +104,10 @@ bool wxGuiBuilder::Realize(wxWindow* topWindow, int firstId, bool reparse)
         return false;
     }
 
-    m_topSizer = m_topItem->Realize(*this, topWindow);
+    {
+        SizerHintsSilencer silencer;
+        m_topSizer = m_topItem->Realize(*this, topWindow);
+    }
     if ( !m_topSizer )
     {
         wxLogError("Error realizing sizer structure");

@@ -1,0 +1,173 @@
+// The lexical layer: position counting, blanks and comments, numbers,
+// identifiers, quoted texts and number pairs.
+
+#include "guibuilder/GbParseBuffer.h"
+#include "guibuilder/GbKinds.h"
+
+#include <gtest/gtest.h>
+
+TEST(GbParseBuffer, CountsRowsAndColumnsWithCarriageReturnsAsRows)
+{
+    wxGbParseBuffer buffer("a\tb\r\nc");
+    EXPECT_EQ(buffer.FormatPosition(), "At Row 1, Col 1 (Pos 0) - ");
+    buffer.Advance(3);
+    EXPECT_EQ(buffer.FormatPosition(), "At Row 1, Col 4 (Pos 3) - ");
+    EXPECT_EQ(buffer.Advance(2), '\n');
+    EXPECT_EQ(buffer.FormatPosition(), "At Row 3, Col 1 (Pos 5) - ");
+
+    // Never past the end; the end reads as 0.
+    EXPECT_EQ(buffer.Advance(10), 'c');
+    EXPECT_EQ(buffer.Advance(), 0);
+    EXPECT_EQ(buffer.Peek(), 0);
+    EXPECT_EQ(buffer.FormatPosition(), "At Row 3, Col 2 (Pos 6) - ");
+}
+
+TEST(GbParseBuffer, MarksRestoreOrCommitThePosition)
+{
+    wxGbParseBuffer buffer("abcdef");
+    buffer.PushMark();
+    buffer.Advance(2);
+    buffer.PushMark();
+    buffer.Advance(2);
+    buffer.RestoreMark();
+    EXPECT_EQ(buffer.Peek(), 'c');
+    buffer.CommitMark();
+    EXPECT_EQ(buffer.GetPosition(), 2);
+
+    // The bottom mark stays.
+    buffer.RestoreMark();
+    EXPECT_EQ(buffer.GetPosition(), 2);
+}
+
+TEST(GbParseBuffer, SkipsBlanksAndComments)
+{
+    const struct
+    {
+        const char* text;
+        wxChar next;
+    } cases[] =
+    {
+        { " \t\r\n x", 'x' },
+        { "/* a * b / c */x", 'x' },
+        { " /**/ /* */\n/*/ still comment */x", 'x' },
+        { "/* never closed x", 0 },
+        { "\xEF\xBB\xBFx", 0xFEFF },        // a byte-order mark is no blank
+        { "/ x", '/' },
+    };
+    for ( const auto& c : cases )
+    {
+        wxGbParseBuffer buffer(wxString::FromUTF8(c.text));
+        buffer.SkipBlanks();
+        EXPECT_EQ(int(buffer.Peek()), int(c.next)) << c.text;
+    }
+}
+
+TEST(GbParseBuffer, ReadsNumbersAndIdentifiers)
+{
+    int value = -7;
+    wxGbParseBuffer number("2147483647x");
+    EXPECT_TRUE(number.ParseNumber(value));
+    EXPECT_EQ(value, 2147483647);
+    EXPECT_EQ(number.Peek(), 'x');
+
+    wxGbParseBuffer tooBig("2147483648x");
+    EXPECT_FALSE(tooBig.ParseNumber(value));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(tooBig.Peek(), 'x') << "the digits stay consumed";
+
+    wxGbParseBuffer signedNumber("-1");
+    EXPECT_FALSE(signedNumber.ParseNumber(value));
+
+    wxString identifier = "old";
+    wxGbParseBuffer name("_a9_b-c");
+    EXPECT_TRUE(name.ParseIdentifier(identifier));
+    EXPECT_EQ(identifier, "_a9_b");
+
+    wxGbParseBuffer digitFirst("9a");
+    EXPECT_FALSE(digitFirst.ParseIdentifier(identifier));
+    EXPECT_TRUE(identifier.empty());
+}
+
+TEST(GbParseBuffer, ReadsQuotedTextsWithBackslashes)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        const char* value;
+    } cases[] =
+    {
+        { "''", true, "" },
+        { "'it\\'s'", true, "it's" },
+        { "'a\\\\b'", true, "a\\b" },
+        { "'\\n'", true, "n" },
+        { "'caf\xC3\xA9 /* */'", true, "caf\xC3\xA9 /* */" },
+        { "'open", false, "" },
+        { "'ends in \\", false, "" },
+    };
+    for ( const auto& c : cases )
+    {
+        wxString value;
+        wxGbParseBuffer buffer(wxString::FromUTF8(c.text));
+        EXPECT_EQ(buffer.ParseQuoted(value), c.ok) << c.text;
+        if ( c.ok )
+        {
+            EXPECT_EQ(value.utf8_string(), c.value) << c.text;
+        }
+    }
+}
+
+TEST(GbParseBuffer, ReadsNumberPairs)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int first;
+        int second;
+        wxChar next;
+    } cases[] =
+    {
+        { "3,4)", true, 3, 4, ')' },
+        { "3)", true, 3, -1, ')' },
+        { ",4)", true, -1, 4, ')' },
+        { "3,)", true, 3, -1, ')' },        // the trailing comma is consumed
+        { ",)", false, -1, -1, ')' },
+        { ")", false, -1, -1, ')' },
+        { "3,99999999999)", false, 3, -1, ')' },
+    };
+    for ( const auto& c : cases )
+    {
+        int first = -1;
+        int second = -1;
+        wxGbParseBuffer buffer(c.text);
+        EXPECT_EQ(buffer.ParseNumberPair(first, second), c.ok) << c.text;
+        EXPECT_EQ(first, c.first) << c.text;
+        if ( c.ok )
+        {
+            EXPECT_EQ(second, c.second) << c.text;
+            EXPECT_EQ(buffer.Peek(), c.next) << c.text;
+        }
+    }
+}
+
+TEST(GbParseBuffer, ClassifiesSizerHeadsAndWindowStarts)
+{
+    const struct
+    {
+        const char* text;
+        int kind;
+    } sizers[] =
+    {
+        { "H{", wxGB_SIZER_HBOX }, { "v{", wxGB_SIZER_VBOX }, { "f(", wxGB_SIZER_FLEXGRID },
+        { "G(", wxGB_SIZER_GRID }, { "h'", wxGB_SIZER_HSTATICBOX }, { "V'", wxGB_SIZER_VSTATICBOX },
+        { "T{", wxGB_SIZER_NONE }, { "", wxGB_SIZER_NONE },
+    };
+    for ( const auto& c : sizers )
+        EXPECT_EQ(wxGbParseBuffer(c.text).PeekSizerKind(), c.kind) << c.text;
+
+    for ( const char* start : { "$", "'", "#", "[", "(", "<", "T" } )
+        EXPECT_TRUE(wxGbParseBuffer(start).IsWindowStart()) << start;
+    for ( const char* other : { "t", "{", "H", "" } )
+        EXPECT_FALSE(wxGbParseBuffer(other).IsWindowStart()) << other;
+}
