@@ -1,6 +1,8 @@
 #include "skin/SkinDocument.h"
 
 #include "skin/ImageProbe.h"
+#include "skin/SkinFrame.h"
+#include "skin/SkinSimpleFrame.h"
 #include "skin/SkinValues.h"
 #include "skin/SkinWindow.h"
 
@@ -9,9 +11,11 @@
 #include <wx/fs_arc.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/settings.h>
 #include <wx/xml/xml.h>
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -176,9 +180,68 @@ int GroupKind(const wxString& elementName)
     return -1;
 }
 
+// wxXmlDocument frees its tree recursively, so a file nested a million levels
+// deep would overflow the stack when the document goes; this frees the tree
+// node by node instead.
+class IterativeXmlFree
+{
+public:
+    explicit IterativeXmlFree(wxXmlDocument& xml) : m_xml(xml) {}
+    ~IterativeXmlFree()
+    {
+        std::vector<wxXmlNode*> pending{m_xml.DetachDocumentNode()};
+        while ( !pending.empty() )
+        {
+            wxXmlNode* node = pending.back();
+            pending.pop_back();
+            if ( !node )
+                continue;
+            for ( wxXmlNode* child = node->GetChildren(); child; child = child->GetNext() )
+                pending.push_back(child);
+            node->SetChildren(nullptr);
+            delete node;
+        }
+    }
+
+private:
+    wxXmlDocument& m_xml;
+};
+
 void MoveAndSize(wxWindow& window, int x, int y, int w, int h)
 {
     window.SetSize(x, y, w, h, wxSIZE_AUTO);
+}
+
+// A frame's title font: the toolkit's default font with the skin's
+// properties, or the system font when the skin gives none.
+wxFont TitleFont(const wxSkinFontSpec& spec)
+{
+    if ( !spec.set )
+        return wxSystemSettings::GetFont(wxSYS_SYSTEM_FONT);
+    wxFont font(*wxNORMAL_FONT);
+    // A face or size the skin leaves out keeps the default one (fonts of
+    // size 0 do not exist here).
+    if ( !spec.face.empty() )
+        font.SetFaceName(spec.face);
+    if ( spec.size > 0 )
+        font.SetPointSize(spec.size);
+    font.SetUnderlined(spec.underline);
+    font.SetStyle(spec.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    if ( spec.weight == "bold" )
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+    else if ( spec.weight == "light" )
+        font.SetWeight(wxFONTWEIGHT_LIGHT);
+    return font;
+}
+
+wxRect ToRect(const wxSkinRect& rect)
+{
+    return wxRect(rect.x, rect.y, rect.w, rect.h);
+}
+
+wxPoint BoxPosition(const wxSkinBoxInfo& box)
+{
+    return wxPoint(box.measure.x, box.measure.y);
 }
 
 } // anonymous namespace
@@ -288,6 +351,7 @@ bool wxSkinDocument::LoadSkin(const wxString& location)
 bool wxSkinDocument::ReadDocument(wxFSFile& file)
 {
     wxXmlDocument xml;
+    IterativeXmlFree freeTree(xml);
     {
         // A broken file is reported below with one fixed text.
         wxLogNull quiet;
@@ -513,8 +577,21 @@ void wxSkinDocument::ApplySkins()
     {
         // The first description that holds the name decides, even when the
         // window is of another class and so gets nothing.
-        if ( m_simpleFrames.count(name) || m_frames.count(name) )
+        const auto simpleFrame = m_simpleFrames.find(name);
+        if ( simpleFrame != m_simpleFrames.end() )
+        {
+            if ( auto* frame = wxDynamicCast(window, wxSkinSimpleFrame) )
+                ApplySimpleFrame(simpleFrame->second, *frame);
             continue;
+        }
+
+        const auto nineFrame = m_frames.find(name);
+        if ( nineFrame != m_frames.end() )
+        {
+            if ( auto* frame = wxDynamicCast(window, wxSkinFrame) )
+                ApplyFrame(nineFrame->second, *frame);
+            continue;
+        }
 
         const auto widget = m_widgets.find(name);
         if ( widget != m_widgets.end() )
@@ -528,6 +605,81 @@ void wxSkinDocument::ApplySkins()
         if ( placement != m_placements.end() )
             ApplyPlacement(placement->second, *window);
     }
+}
+
+template <typename Info>
+void wxSkinDocument::ApplyBoxes(const Info& info, wxSkinFrameBase& frame)
+{
+    frame.SetCloseBox(BoxPosition(info.closeBox), Image(info.closeBox.normal));
+    frame.SetCloseBoxOver(Image(info.closeBox.over));
+    frame.SetCloseBoxPressed(Image(info.closeBox.pressed));
+    frame.SetMinimizeBox(BoxPosition(info.minimizeBox), Image(info.minimizeBox.normal));
+    frame.SetMinimizeBoxOver(Image(info.minimizeBox.over));
+    frame.SetMinimizeBoxPressed(Image(info.minimizeBox.pressed));
+    frame.SetMaximizeBox(BoxPosition(info.maximizeBox), Image(info.maximizeBox.normal));
+    frame.SetMaximizeBoxOver(Image(info.maximizeBox.over));
+    frame.SetMaximizeBoxPressed(Image(info.maximizeBox.pressed));
+}
+
+void wxSkinDocument::ApplySimpleFrame(const wxSkinSimpleFrameInfo& info, wxSkinSimpleFrame& frame)
+{
+    const bool shown = frame.IsShown();
+    if ( shown )
+        frame.Hide();
+    frame.SetSkin(Image(info.skin));
+    frame.SetMovable(info.movable);
+    frame.SetClientArea(ToRect(info.clientArea));
+    ApplyBoxes(info, frame);
+    frame.SetTitleBar(ToRect(info.titleBar));
+    frame.SetTitleAlignment(info.titlePosition);
+    frame.SetFont(TitleFont(info.titleFont));
+    frame.UpdateClientSizer();
+    if ( shown )
+        frame.Show();
+    if ( frame.IsMaximized() || frame.IsIconized() )
+        frame.Restore();
+}
+
+void wxSkinDocument::ApplyFrame(const wxSkinFrameInfo& info, wxSkinFrame& frame)
+{
+    const bool shown = frame.IsShown();
+    if ( shown )
+        frame.Hide();
+
+    const std::pair<const wxString&, void (wxSkinFrame::*)(const wxImage&)> pieces[] = {
+        {info.top, &wxSkinFrame::SetTopImage},
+        {info.topLeft, &wxSkinFrame::SetTopLeftImage},
+        {info.topRight, &wxSkinFrame::SetTopRightImage},
+        {info.bottom, &wxSkinFrame::SetBottomImage},
+        {info.bottomLeft, &wxSkinFrame::SetBottomLeftImage},
+        {info.bottomRight, &wxSkinFrame::SetBottomRightImage},
+        {info.left, &wxSkinFrame::SetLeftImage},
+        {info.right, &wxSkinFrame::SetRightImage},
+        {info.body, &wxSkinFrame::SetBodyImage},
+    };
+    wxImage images[WXSIZEOF(pieces)];
+    for ( size_t i = 0; i < WXSIZEOF(pieces); ++i )
+    {
+        images[i] = Image(pieces[i].first);
+        (frame.*pieces[i].second)(images[i]);
+    }
+    // The first size: the top row's width and the left column's height.
+    auto width = [](const wxImage& image) { return image.IsOk() ? image.GetWidth() : 0; };
+    auto height = [](const wxImage& image) { return image.IsOk() ? image.GetHeight() : 0; };
+    const wxSize size(width(images[0]) + width(images[1]) + width(images[2]),
+                      height(images[1]) + height(images[3]) + height(images[6]));
+
+    frame.SetMovable(info.movable);
+    ApplyBoxes(info, frame);
+    frame.SetCloseBoxAnchor(info.closeBox.anchor);
+    frame.SetMinimizeBoxAnchor(info.minimizeBox.anchor);
+    frame.SetTitleBar(wxRect(0, 0, 0, info.titleBarHeight));
+    frame.SetTitleAlignment(info.titlePosition);
+    frame.SetFont(TitleFont(info.titleFont));
+    frame.SetSize(size);
+    frame.UpdateClientSizer();
+    if ( shown )
+        frame.Show();
 }
 
 void wxSkinDocument::ApplyWidget(const wxSkinWidgetInfo& info, wxSkinWindow& window)

@@ -17,6 +17,9 @@ class wxFSFile;
 class wxWindow;
 class wxXmlNode;
 class wxSkinWindow;
+class wxSkinFrame;
+class wxSkinFrameBase;
+class wxSkinSimpleFrame;
 
 class wxSkinDocument
 {
@@ -88,6 +91,11 @@ private:
     void ReadPlacements(const wxXmlNode& element);
     void ReadTransparency(const wxXmlNode& element);
 
+    void ApplySimpleFrame(const wxSkinSimpleFrameInfo& info, wxSkinSimpleFrame& frame);
+    void ApplyFrame(const wxSkinFrameInfo& info, wxSkinFrame& frame);
+    // The close, minimize and maximize boxes, each at its own measure.
+    template <typename Info>
+    void ApplyBoxes(const Info& info, wxSkinFrameBase& frame);
     void ApplyWidget(const wxSkinWidgetInfo& info, wxSkinWindow& window);
     void ApplyPlacement(const wxSkinPlacementInfo& info, wxWindow& window);
     wxImage Image(const wxString& fileName) const { return LoadSkinImage(Locate(fileName)); }
