@@ -206,6 +206,19 @@ TEST_F(SkinDocumentTest, FaultsGiveTheirMessagesInOrder)
     EXPECT_EQ("1", Doc().GetSimpleFrames().at("F").skin);   // the first one stays
 }
 
+TEST_F(SkinDocumentTest, HugeAndDeeplyNestedFilesLoadWithoutExhaustingTheStack)
+{
+    std::string deep = "<skin name='deep'><Widgets><w pos='1,2'/></Widgets>";
+    for ( int i = 0; i < 1000000; ++i )
+        deep += "<a>";
+    for ( int i = 0; i < 1000000; ++i )
+        deep += "</a>";
+    deep += "</skin>";
+    ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml", deep)));
+    EXPECT_EQ("deep", Doc().GetSkinName());
+    EXPECT_EQ(1, Doc().GetPlacements().at("w").x);
+}
+
 TEST_F(SkinDocumentTest, MissingSkinIsReportedAndKeepsWhatTheDocumentHad)
 {
     ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml", "<s name='kept'><Buttons><k/></Buttons></s>")));
