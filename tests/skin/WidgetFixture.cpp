@@ -1,0 +1,112 @@
+#include "WidgetFixture.h"
+
+#include "support/EventLoop.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/mstream.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace widget_fixture
+{
+
+namespace
+{
+
+// Lets the X server and the toolkit deliver what the simulator sent.
+void Settle()
+{
+    RunLoopFor(120);
+}
+
+} // anonymous namespace
+
+wxImage Filled(int w, int h, const wxColour& colour)
+{
+    wxImage image(w, h, false);
+    image.SetRGB(wxRect(0, 0, w, h), colour.Red(), colour.Green(), colour.Blue());
+    return image;
+}
+
+wxImage Framed(int w, int h, int border, const wxColour& colour)
+{
+    wxImage image = Filled(w, h, MAGENTA);
+    image.SetRGB(wxRect(border, border, w - 2 * border, h - 2 * border), colour.Red(),
+                 colour.Green(), colour.Blue());
+    image.SetMaskColour(MAGENTA.Red(), MAGENTA.Green(), MAGENTA.Blue());
+    return image;
+}
+
+std::string Png(const wxImage& image)
+{
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+wxColour ScreenPixel(const wxPoint& point)
+{
+    wxScreenDC screen;
+    wxBitmap pixel(1, 1);
+    wxMemoryDC memory(pixel);
+    memory.Blit(0, 0, 1, 1, &screen, point.x, point.y);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = pixel.ConvertToImage();
+    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
+
+bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour)
+{
+    const wxPoint screen = window.ClientToScreen(point);
+    return RunLoopUntil([&] { return ScreenPixel(screen) == colour; }, 3000);
+}
+
+void MoveTo(const wxPoint& screen)
+{
+    wxUIActionSimulator().MouseMove(screen);
+    RunLoopUntil([&] { return wxGetMousePosition() == screen; }, 2000);
+    Settle();
+}
+
+void Press()
+{
+    wxUIActionSimulator().MouseDown();
+    Settle();
+}
+
+void Release()
+{
+    wxUIActionSimulator().MouseUp();
+    Settle();
+}
+
+void ClickAt(const wxPoint& screen)
+{
+    // Past the double-click time of the last click, wherever it was.
+    RunLoopFor(500);
+    MoveTo(screen);
+    Press();
+    Release();
+}
+
+bool WaitForPosition(const wxWindow& window, const wxPoint& where)
+{
+    return RunLoopUntil([&] { return window.GetScreenPosition() == where; }, 3000);
+}
+
+void ShowAndWait(wxWindow& window)
+{
+    window.Show();
+    window.Raise();
+    RunLoopUntil([&] { return window.IsShownOnScreen(); }, 3000);
+    RunLoopFor(300);
+}
+
+} // namespace widget_fixture
