@@ -280,7 +280,7 @@ TEST_F(LayoutRealize, NotebooksStaticBoxesAndGrids)
                            "G(2,3){ 'g' } G(,3){} F(0,2 c1,1 r0,2){ 'a' 'b' 'c' } F(3){} }");
     ASSERT_TRUE(top);
 
-    auto* notebook = wxDynamicCast(WindowOf(top, 0), wxNotebook);
+    auto* notebook = dynamic_cast<wxNotebook*>(WindowOf(top, 0));
     ASSERT_TRUE(notebook);
     EXPECT_EQ(top->GetItem(size_t(0))->GetProportion(), 1);
     ASSERT_EQ(notebook->GetPageCount(), 3u);
@@ -292,32 +292,32 @@ TEST_F(LayoutRealize, NotebooksStaticBoxesAndGrids)
     EXPECT_EQ(WindowOf(notebook->GetPage(0)->GetSizer(), 0)->GetLabel(), "one");
     EXPECT_FALSE(notebook->GetPage(1)->GetSizer());
 
-    auto* hbox = wxDynamicCast(top->GetItem(1)->GetSizer(), wxStaticBoxSizer);
+    auto* hbox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(1)->GetSizer());
     ASSERT_TRUE(hbox);
     EXPECT_EQ(hbox->GetOrientation(), wxHORIZONTAL);
     EXPECT_EQ(hbox->GetStaticBox()->GetLabel(), "Box");
     EXPECT_EQ(hbox->GetStaticBox()->GetParent(), m_frame);
-    auto* vbox = wxDynamicCast(top->GetItem(2)->GetSizer(), wxStaticBoxSizer);
+    auto* vbox = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(2)->GetSizer());
     ASSERT_TRUE(vbox);
     EXPECT_EQ(vbox->GetOrientation(), wxVERTICAL);
 
-    auto* grid = wxDynamicCast(top->GetItem(3)->GetSizer(), wxGridSizer);
+    auto* grid = dynamic_cast<wxGridSizer*>(top->GetItem(3)->GetSizer());
     ASSERT_TRUE(grid);
-    EXPECT_FALSE(wxDynamicCast(grid, wxFlexGridSizer));
+    EXPECT_FALSE(grid->IsKindOf(wxCLASSINFO(wxFlexGridSizer)));
     EXPECT_EQ(grid->GetRows(), 2);
     EXPECT_EQ(grid->GetCols(), 3);
-    auto* columns = wxDynamicCast(top->GetItem(4)->GetSizer(), wxGridSizer);
+    auto* columns = dynamic_cast<wxGridSizer*>(top->GetItem(4)->GetSizer());
     EXPECT_EQ(columns->GetRows(), 0);
     EXPECT_EQ(columns->GetCols(), 3);
 
-    auto* flex = wxDynamicCast(top->GetItem(5)->GetSizer(), wxFlexGridSizer);
+    auto* flex = dynamic_cast<wxFlexGridSizer*>(top->GetItem(5)->GetSizer());
     ASSERT_TRUE(flex);
     EXPECT_EQ(flex->GetRows(), 0);
     EXPECT_EQ(flex->GetCols(), 2);
     EXPECT_TRUE(flex->IsColGrowable(1));
     EXPECT_FALSE(flex->IsColGrowable(0));
     EXPECT_TRUE(flex->IsRowGrowable(0));
-    auto* rowsOnly = wxDynamicCast(top->GetItem(6)->GetSizer(), wxFlexGridSizer);
+    auto* rowsOnly = dynamic_cast<wxFlexGridSizer*>(top->GetItem(6)->GetSizer());
     ASSERT_TRUE(rowsOnly);
     EXPECT_EQ(rowsOnly->GetRows(), 3);
     EXPECT_EQ(rowsOnly->GetCols(), 0);
@@ -331,7 +331,7 @@ TEST_F(LayoutRealize, FlagsAndGrowablesTheToolkitWouldRefuseDoNotAssert)
     wxSizer* top = Realize("V{ 'x'+> H{ 'a'_ 'b'+/ } G(1,1){ 'a' 'b' } F(0,2 c1,1 c1,2 c5,1 r3,1){ 'a' } }");
     ASSERT_TRUE(top);
     m_frame->Layout();
-    auto* flex = wxDynamicCast(top->GetItem(3)->GetSizer(), wxFlexGridSizer);
+    auto* flex = dynamic_cast<wxFlexGridSizer*>(top->GetItem(3)->GetSizer());
     ASSERT_TRUE(flex);
     EXPECT_TRUE(flex->IsColGrowable(1));
     EXPECT_FALSE(flex->IsColGrowable(5));

@@ -97,16 +97,16 @@ public:
     json Sizer(wxSizer& sizer) const
     {
         json out = {{"sizer", Utf8(sizer.GetClassInfo()->GetClassName())}};
-        if ( auto* box = wxDynamicCast(&sizer, wxBoxSizer) )
+        if ( auto* box = dynamic_cast<wxBoxSizer*>(&sizer) )
             out["orientation"] = box->GetOrientation();
-        if ( auto* staticBox = wxDynamicCast(&sizer, wxStaticBoxSizer) )
+        if ( auto* staticBox = dynamic_cast<wxStaticBoxSizer*>(&sizer) )
             out["label"] = Utf8(staticBox->GetStaticBox()->GetLabel());
-        if ( auto* grid = wxDynamicCast(&sizer, wxGridSizer) )
+        if ( auto* grid = dynamic_cast<wxGridSizer*>(&sizer) )
         {
             out["rows"] = grid->GetRows();
             out["cols"] = grid->GetCols();
         }
-        if ( auto* flex = wxDynamicCast(&sizer, wxFlexGridSizer) )
+        if ( auto* flex = dynamic_cast<wxFlexGridSizer*>(&sizer) )
             AddGrowables(*flex, out);
 
         json items = json::array();
@@ -157,13 +157,13 @@ private:
         out["label"] = Utf8(window.GetLabel());
         out["style"] = window.GetWindowStyleFlag();
         out["name"] = Utf8(window.GetName());
-        if ( auto* check = wxDynamicCast(&window, wxCheckBox) )
+        if ( auto* check = dynamic_cast<wxCheckBox*>(&window) )
             out["value"] = check->GetValue();
-        if ( auto* radio = wxDynamicCast(&window, wxRadioButton) )
+        if ( auto* radio = dynamic_cast<wxRadioButton*>(&window) )
             out["value"] = radio->GetValue();
-        if ( auto* text = wxDynamicCast(&window, wxTextCtrl) )
+        if ( auto* text = dynamic_cast<wxTextCtrl*>(&window) )
             out["multiLine"] = text->IsMultiLine();
-        if ( auto* notebook = wxDynamicCast(&window, wxNotebook) )
+        if ( auto* notebook = dynamic_cast<wxNotebook*>(&window) )
             out["pages"] = Pages(*notebook);
         if ( window.GetSizer() )
             out["sizer"] = Sizer(*window.GetSizer());

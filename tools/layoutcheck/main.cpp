@@ -165,7 +165,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        auto* box = wxDynamicCast(dialog, wxMessageDialogBase);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if ( !box )
             return wxID_CANCEL;
         wxString text = box->GetMessage();
