@@ -220,10 +220,10 @@ int RealizeInFrame(const wxString& text, const Options& options)
     int status = ExitFailure;
     if ( builder.Realize(frame, options.firstId, false) )
     {
-        frame->SetSizer(builder.GetTopSizer());
-        frame->Layout();
+        // Printed before any layout pass, which would resize the spacers.
         if ( options.json )
             PrintJson(RealizedSizerToJson(*builder.GetTopSizer(), stubs));
+        frame->SetSizer(builder.GetTopSizer());
         status = ExitSuccess;
     }
     frame->Destroy();
