@@ -38,8 +38,10 @@ protected:
     ToolRun Run(const std::string& arguments, const std::string& input, bool withDisplay = false)
     {
         const wxString in = m_dir.Write("in", input);
+        // Sanitizer builds: keep the leak checker's statistics off the tool's error output.
         const std::string command =
-            std::string(withDisplay ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ") + VANTOR_LAYOUTCHECK +
+            std::string("env ") + (withDisplay ? "" : "-u DISPLAY -u WAYLAND_DISPLAY ") +
+            "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + VANTOR_LAYOUTCHECK +
             " " + arguments + " < '" + in.utf8_string() + "' > '" + m_dir.File("out").utf8_string() +
             "' 2> '" + m_dir.File("err").utf8_string() + "'";
         const int raw = std::system(command.c_str());
