@@ -568,8 +568,8 @@ def frame_xml(name, skin, title_bar, client_area, boxes):
              '    <titleposition placement="left"/>',
              '    <titlefont name="DejaVu Sans" size="9" weight="bold"/>']
     for box, (pos, images) in boxes.items():
-        lines.append('    <%s measure="%d,%d,0,0" normal="%s" over="%s" pressed="%s"/>'
-                     % (box, pos[0], pos[1], images["normal"], images["over"], images["pressed"]))
+        lines.append('    <%s measure="%d,%d,%d,%d" normal="%s" over="%s" pressed="%s"/>'
+                     % ((box,) + pos + BOX_SIZE + (images["normal"], images["over"], images["pressed"])))
     lines.append('    <titlebar measure="%d,%d,%d,%d"/>' % title_bar)
     lines.append('    <client_area measure="%d,%d,%d,%d"/>' % client_area)
     lines.append('  </SimpleFrame>')
