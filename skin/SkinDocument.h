@@ -96,6 +96,10 @@ private:
     // The close, minimize and maximize boxes, each at its own measure.
     template <typename Info>
     void ApplyBoxes(const Info& info, wxSkinFrameBase& frame);
+    // Builds the frame's client layout from a layout file of the skin,
+    // placing the registered windows that the layout names.
+    template <typename Frame>
+    void BuildLayout(const wxString& fileName, Frame& frame);
     void ApplyWidget(const wxSkinWidgetInfo& info, wxSkinWindow& window);
     void ApplyPlacement(const wxSkinPlacementInfo& info, wxWindow& window);
     wxImage Image(const wxString& fileName) const { return LoadSkinImage(Locate(fileName)); }
