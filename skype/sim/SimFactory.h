@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the program gets its messaging client on this platform.
+
+#include "skype/SkypeApi.h"
+#include "skype/sim/SimScenario.h"
+
+class SimLog;
+
+// The program's default backend: the simulated client playing the scenario
+// of the file named by VANTOR_SIMULATOR (the built-in one when the variable is
+// unset or empty), logging to the file named by VANTOR_SIMULATOR_LOG. A
+// scenario file that cannot be used is reported to the user, with its name
+// and what is wrong, and none of it is used: the factory then fails every
+// time, like a client that is not installed.
+SkypeFactory MakeDefaultSkypeFactory();
+
+// A factory of simulated clients playing the scenario; the clients it makes
+// share the scenario's injected faults and the log.
+SkypeFactory MakeSimulatedSkypeFactory(const SimScenario& scenario,
+                                       std::shared_ptr<SimLog> log = nullptr);
