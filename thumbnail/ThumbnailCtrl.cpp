@@ -389,15 +389,21 @@ int wxThumbnailCtrl::ViewTop() const
 
 bool wxThumbnailCtrl::ItemRect(int n, wxRect& rect, bool transform) const
 {
-    int row = 0, column = 0;
-    if ( !ItemRowColumn(n, GetClientSize(), row, column) )
+    if ( !GetItem(n) )
         return false;
+    rect = CellRect(n, ItemsPerRow(GetClientSize()), transform);
+    return true;
+}
 
-    rect = wxRect(column * ColumnPitch() + m_spacing, row * RowPitch() + m_spacing,
-                  m_cellSize.x, m_cellSize.y);
+wxRect wxThumbnailCtrl::CellRect(int n, int perRow, bool transform) const
+{
+    const int row = n / perRow;
+    const int column = n % perRow;
+    wxRect rect(column * ColumnPitch() + m_spacing, row * RowPitch() + m_spacing,
+                m_cellSize.x, m_cellSize.y);
     if ( transform )
         rect.Offset(CalcScrolledPosition(wxPoint(0, 0)));
-    return true;
+    return rect;
 }
 
 bool wxThumbnailCtrl::ItemPictureRect(int n, wxRect& rect, bool transform) const
@@ -416,12 +422,12 @@ bool wxThumbnailCtrl::ItemPictureRect(int n, wxRect& rect, bool transform) const
 
 bool wxThumbnailCtrl::HitTest(const wxPoint& point, int& n) const
 {
+    const int perRow = ItemsPerRow(GetClientSize());
     const int column = point.x / ColumnPitch();
     const int row = (ViewTop() + point.y) / RowPitch();
-    const int index = row * ItemsPerRow(GetClientSize()) + column;
+    const int index = row * perRow + column;
 
-    wxRect rect;
-    if ( !ItemRect(index, rect, true) || !rect.Contains(point) )
+    if ( !GetItem(index) || !CellRect(index, perRow, true).Contains(point) )
         return false;
     n = index;
     return true;
@@ -608,13 +614,11 @@ void wxThumbnailCtrl::PaintItems(wxDC& dc, const wxRegion& updateRegion)
 
     for ( int n = first; n < end; ++n )
     {
-        wxRect shown;
-        ItemRect(n, shown, true);
-        if ( updateRegion.Contains(shown) == wxOutRegion )
+        if ( updateRegion.Contains(CellRect(n, perRow, true)) == wxOutRegion )
             continue;
 
-        wxRect cell, picture;
-        ItemRect(n, cell, false);
+        const wxRect cell = CellRect(n, perRow, false);
+        wxRect picture;
         ItemPictureRect(n, picture, false);
         const int state = DrawState(n, hasFocus);
         DrawItemBackground(n, dc, cell, picture, state);

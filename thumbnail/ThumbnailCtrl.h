@@ -92,6 +92,8 @@ public:
 private:
     void Init();
     int ItemsPerRow(const wxSize& clientSize) const;
+    // The rectangle of cell n with the given number of items per row.
+    wxRect CellRect(int n, int perRow, bool transform) const;
     int ColumnPitch() const { return m_cellSize.x + m_spacing; }
     int RowPitch() const { return m_cellSize.y + m_spacing; }
     int VerticalUnit() const;
