@@ -1,0 +1,302 @@
+// The connection object's life: creation, subscription, attaching and
+// settling, attachment events, reattaching, the keep-alive thread and
+// destruction.
+
+#include "FakeSkype.h"
+#include "GatewayEventRecorder.h"
+
+#include "app/GatewayStore.h"
+#include "skype/SkypeCOMThread.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<CSkypeCOMThread> Connect()
+    {
+        return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake), FastTiming());
+    }
+
+    std::shared_ptr<FakeSkype> m_fake = std::make_shared<FakeSkype>();
+    GatewayEventRecorder m_receiver;
+    testing_support::MessageBoxRecorder m_boxes;
+};
+
+TEST_F(ConnectionTest, AttachesWithoutWaitingAndBecomesAttachedOnlyByTheEvent)
+{
+    m_fake->readings = { SkypeAttachSuccess };
+    auto connection = Connect();
+
+    ASSERT_EQ(1u, m_fake->attachCalls.size());
+    EXPECT_EQ(SkypeProtocolVersion, m_fake->attachCalls[0].protocol);
+    EXPECT_FALSE(m_fake->attachCalls[0].wait);
+    EXPECT_EQ(3, m_fake->statusReads);
+    EXPECT_FALSE(connection->IsAttached());
+    EXPECT_EQ(0, connection->GetSettledStatus());
+    EXPECT_EQ(m_fake, connection->GetSkype());
+
+    m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    EXPECT_TRUE(connection->IsAttached());
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+struct SettleCase
+{
+    std::deque<int> readings;
+    int expectedSettledStatus;
+    int expectedReads;
+};
+
+class SettleTest : public ConnectionTest, public ::testing::WithParamInterface<SettleCase>
+{
+};
+
+TEST_P(SettleTest, SettlesOnThreeEqualReadings)
+{
+    m_fake->readings = GetParam().readings;
+    auto connection = Connect();
+    EXPECT_EQ(GetParam().expectedSettledStatus, connection->GetSettledStatus());
+    EXPECT_EQ(GetParam().expectedReads, m_fake->statusReads);
+    EXPECT_FALSE(connection->IsAttached());
+}
+
+const int T = FakeSkype::Throws;
+
+INSTANTIATE_TEST_SUITE_P(Readings, SettleTest, ::testing::Values(
+    SettleCase{ { SkypeAttachUnknown }, 0, 3 },
+    SettleCase{ { SkypeAttachPendingAuthorization }, 1, 3 },
+    SettleCase{ { SkypeAttachRefused }, 2, 3 },
+    SettleCase{ { SkypeAttachNotAvailable }, 0, 3 },
+    SettleCase{ { SkypeAttachSuccess }, 0, 3 },
+    // The status changes while settling: another pass of three.
+    SettleCase{ { SkypeAttachUnknown, SkypeAttachUnknown, SkypeAttachRefused }, 2, 6 },
+    // Every reading fails: each keeps -1, which settles as unknown.
+    SettleCase{ { T }, 0, 3 },
+    // A failing reading keeps what that same reading gave in the pass before.
+    SettleCase{ { SkypeAttachRefused, SkypeAttachRefused, SkypeAttachSuccess, T, T,
+                  SkypeAttachRefused }, 2, 6 },
+    // ... and -1 before its first success.
+    SettleCase{ { T, SkypeAttachPendingAuthorization, SkypeAttachPendingAuthorization,
+                  SkypeAttachPendingAuthorization }, 1, 6 }));
+
+TEST_F(ConnectionTest, RepeatsAFailedAttachRequestAfterAFullSettlingPass)
+{
+    m_fake->failedAttachesLeft = 2;
+    m_fake->readings = { SkypeAttachPendingAuthorization };
+    auto connection = Connect();
+    EXPECT_EQ(3u, m_fake->attachCalls.size());
+    EXPECT_EQ(9, m_fake->statusReads);
+    EXPECT_EQ(1, connection->GetSettledStatus());
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(ConnectionTest, GivesUpAttachingAfterTheBoundWithAMessage)
+{
+    m_fake->failedAttachesLeft = 1000000;
+    m_fake->readings = { SkypeAttachNotAvailable };
+    auto connection = Connect();
+    EXPECT_GT(m_fake->attachCalls.size(), 1u);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(SkypeAttachFailedMessage, m_boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
+    EXPECT_FALSE(connection->IsAttached());
+}
+
+TEST_F(ConnectionTest, StopsSettlingAStatusThatNeverHoldsStill)
+{
+    for ( int i = 0; i < 100000; ++i )
+        m_fake->readings.push_back(i % 2 ? SkypeAttachRefused : SkypeAttachPendingAuthorization);
+    SkypeTiming timing = FastTiming();
+    timing.settleRead = std::chrono::milliseconds(1);
+    CSkypeCOMThread connection(&m_receiver, FactoryOf(m_fake), timing);
+    // About one reading a millisecond until the 100 ms bound.
+    EXPECT_LT(m_fake->statusReads, 1000);
+    EXPECT_EQ(1u, m_fake->attachCalls.size());
+}
+
+TEST_F(ConnectionTest, RetriesCreationUntilTheClientComes)
+{
+    int attempts = 0;
+    auto factory = [this, &attempts]() -> std::shared_ptr<ISkype>
+    {
+        if ( ++attempts == 1 )
+            throw SkypeError("not yet");
+        if ( attempts == 2 )
+            return nullptr;
+        return m_fake;
+    };
+    CSkypeCOMThread connection(&m_receiver, factory, FastTiming());
+    EXPECT_EQ(3, attempts);
+    EXPECT_EQ(m_fake, connection.GetSkype());
+    EXPECT_EQ(1u, m_fake->attachCalls.size());
+}
+
+TEST_F(ConnectionTest, GivesUpCreationAfterTheBoundWithAMessage)
+{
+    int attempts = 0;
+    auto factory = [&attempts]() -> std::shared_ptr<ISkype>
+    {
+        ++attempts;
+        throw SkypeError("no client");
+    };
+    {
+        CSkypeCOMThread connection(&m_receiver, factory, FastTiming());
+        EXPECT_GT(attempts, 1);
+        EXPECT_EQ(nullptr, connection.GetSkype());
+        ASSERT_EQ(1u, m_boxes.Count());
+        EXPECT_EQ(SkypeUnavailableMessage, m_boxes.Boxes()[0].message);
+
+        connection.Reattach(); // nothing to attach to, and no harm
+        EXPECT_FALSE(connection.IsAttached());
+        EXPECT_FALSE(connection.SendPlay());
+    }
+}
+
+TEST_F(ConnectionTest, AttachesNothingWhenTheSubscriptionFails)
+{
+    m_fake->failSubscribe = true;
+    auto connection = Connect();
+    EXPECT_TRUE(m_fake->attachCalls.empty());
+    EXPECT_EQ(0, m_fake->statusReads);
+    EXPECT_EQ(m_fake, connection->GetSkype());
+}
+
+struct AttachmentEventCase
+{
+    int status;
+    bool attachedAfter;
+    bool attachesWaiting;
+};
+
+class AttachmentEventTest : public ConnectionTest,
+                            public ::testing::WithParamInterface<AttachmentEventCase>
+{
+};
+
+TEST_P(AttachmentEventTest, UpdatesTheAttachmentAndAlwaysDropsTheChat)
+{
+    g_gateways = wxArrayString(1, "gw");
+    auto connection = Connect();
+    m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    m_fake->Receive("gw", "hello");
+    ASSERT_TRUE(connection->IsChatReady());
+    m_fake->attachCalls.clear();
+
+    m_fake->sink->AttachmentStatus(GetParam().status);
+    EXPECT_EQ(GetParam().attachedAfter, connection->IsAttached());
+    EXPECT_FALSE(connection->IsChatReady());
+    EXPECT_FALSE(connection->SendPlay());
+    if ( GetParam().attachesWaiting )
+    {
+        ASSERT_EQ(1u, m_fake->attachCalls.size());
+        EXPECT_TRUE(m_fake->attachCalls[0].wait);
+        EXPECT_EQ(SkypeProtocolVersion, m_fake->attachCalls[0].protocol);
+    }
+    else
+    {
+        EXPECT_TRUE(m_fake->attachCalls.empty());
+    }
+    g_gateways.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, AttachmentEventTest, ::testing::Values(
+    AttachmentEventCase{ SkypeAttachSuccess, true, false },
+    AttachmentEventCase{ SkypeAttachPendingAuthorization, false, false },
+    AttachmentEventCase{ SkypeAttachRefused, false, false },
+    AttachmentEventCase{ SkypeAttachNotAvailable, false, true },
+    AttachmentEventCase{ SkypeAttachAvailable, true, false },
+    AttachmentEventCase{ SkypeAttachUnknown, true, false }));
+
+TEST_F(ConnectionTest, IgnoresFailuresOfTheImmediateReattach)
+{
+    auto connection = Connect();
+    m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    m_fake->failWaitingAttach = true;
+    m_fake->sink->AttachmentStatus(SkypeAttachNotAvailable);
+    EXPECT_FALSE(connection->IsAttached());
+
+    connection->Reattach();
+    EXPECT_EQ(3u, m_fake->attachCalls.size());
+    EXPECT_TRUE(m_fake->attachCalls.back().wait);
+
+    m_fake->failWaitingAttach = false;
+    connection->Reattach();
+    m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    EXPECT_TRUE(connection->IsAttached());
+}
+
+TEST_F(ConnectionTest, KeepAliveStartsOnceAndStops)
+{
+    auto connection = Connect();
+    EXPECT_FALSE(connection->IsKeepAliveRunning());
+    connection->StartKeepAlive();
+    EXPECT_TRUE(connection->IsKeepAliveRunning());
+    connection->StartKeepAlive();
+    EXPECT_TRUE(connection->IsKeepAliveRunning());
+    connection->StopKeepAlive();
+    EXPECT_FALSE(connection->IsKeepAliveRunning());
+    connection->StopKeepAlive();
+
+    connection->StartKeepAlive(); // again after a stop
+    EXPECT_TRUE(connection->IsKeepAliveRunning());
+    connection->StopKeepAlive();
+}
+
+TEST_F(ConnectionTest, DestructionStopsAKeepAliveStillRunning)
+{
+    auto connection = Connect();
+    connection->StartKeepAlive();
+    connection.reset(); // joins the thread; a detached one would outlive its object
+    SUCCEED();
+}
+
+struct DestructionCase
+{
+    bool attachedEvent;
+    int statusAtDestruction;
+    bool unsubscribes;
+};
+
+class DestructionTest : public ConnectionTest, public ::testing::WithParamInterface<DestructionCase>
+{
+};
+
+TEST_P(DestructionTest, UnsubscribesOnlyWhenAttached)
+{
+    auto connection = Connect();
+    if ( GetParam().attachedEvent )
+        m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    const std::shared_ptr<ISkypeEvents> sink = m_fake->sink;
+    m_fake->readings = { GetParam().statusAtDestruction };
+
+    connection.reset();
+    EXPECT_EQ(GetParam().unsubscribes ? 1 : 0, m_fake->unsubscribeCalls);
+
+    // The client may still hold the sink; events reaching it now go nowhere.
+    sink->AttachmentStatus(SkypeAttachNotAvailable);
+    m_fake->Receive("gw", "Cam1 is selected!!!");
+    EXPECT_EQ(1u, m_fake->attachCalls.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DestructionTest, ::testing::Values(
+    DestructionCase{ true, SkypeAttachSuccess, true },
+    DestructionCase{ false, SkypeAttachSuccess, false },
+    DestructionCase{ true, SkypeAttachNotAvailable, false },
+    DestructionCase{ true, SkypeAttachRefused, false },
+    DestructionCase{ true, FakeSkype::Throws, false }));
+
+TEST_F(ConnectionTest, DestructionSwallowsAFailingUnsubscribe)
+{
+    auto connection = Connect();
+    m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
+    m_fake->failUnsubscribe = true;
+    connection.reset();
+    EXPECT_EQ(1, m_fake->unsubscribeCalls);
+}
+
+} // anonymous namespace

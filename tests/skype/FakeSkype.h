@@ -1,0 +1,153 @@
+#pragma once
+
+// A scriptable client object for the connection tests: attachment readings
+// in a given order (some of them failing), failing operations on demand, and
+// a record of every call that matters.
+
+#include "skype/SkypeApi.h"
+
+#include <deque>
+#include <map>
+#include <vector>
+
+class FakeChatMessage : public IChatMessage
+{
+public:
+    FakeChatMessage(const wxString& from, const wxString& body) : m_from(from), m_body(body) {}
+
+    wxString FromHandle() override { return m_from; }
+    wxString Body() override
+    {
+        if ( failBody )
+            throw SkypeError("Body");
+        return m_body;
+    }
+
+    bool failBody = false;
+
+private:
+    wxString m_from;
+    wxString m_body;
+};
+
+class FakeChat : public IChat
+{
+public:
+    std::shared_ptr<IChatMessage> SendMessage(const wxString& text) override
+    {
+        if ( failSends )
+            throw SkypeError("SendMessage");
+        sent.push_back(text);
+        return std::make_shared<FakeChatMessage>("me", text);
+    }
+
+    void OpenWindow() override
+    {
+        ++openWindowCalls;
+        if ( failOpenWindow )
+            throw SkypeError("OpenWindow");
+    }
+
+    std::vector<wxString> sent;
+    bool failSends = false;
+    bool failOpenWindow = false;
+    int openWindowCalls = 0;
+};
+
+class FakeSkype : public ISkype
+{
+public:
+    // A reading of AttachmentStatus() that throws.
+    static const int Throws = 1000;
+
+    void Subscribe(const std::shared_ptr<ISkypeEvents>& events) override
+    {
+        if ( failSubscribe )
+            throw SkypeError("Subscribe");
+        sink = events;
+    }
+
+    void Unsubscribe(const std::shared_ptr<ISkypeEvents>&) override
+    {
+        ++unsubscribeCalls;
+        if ( failUnsubscribe )
+            throw SkypeError("Unsubscribe");
+    }
+
+    void Attach(int protocol, bool wait) override
+    {
+        attachCalls.push_back({ protocol, wait });
+        if ( wait ? failWaitingAttach : failedAttachesLeft-- > 0 )
+            throw SkypeError("Attach");
+    }
+
+    // Takes the readings in order; the last one repeats.
+    int AttachmentStatus() override
+    {
+        ++statusReads;
+        const int reading = readings.empty() ? SkypeAttachSuccess : readings.front();
+        if ( readings.size() > 1 )
+            readings.pop_front();
+        if ( reading == Throws )
+            throw SkypeError("AttachmentStatus");
+        return reading;
+    }
+
+    wxString CurrentUserHandle() override { return "me"; }
+    std::shared_ptr<ICallCollection> ActiveCalls() override { throw SkypeError("ActiveCalls"); }
+    std::shared_ptr<IUserCollection> Friends() override { throw SkypeError("Friends"); }
+
+    std::shared_ptr<IChat> CreateChatWith(const wxString& handle) override
+    {
+        if ( failCreateChat )
+            throw SkypeError("CreateChatWith");
+        std::shared_ptr<FakeChat>& chat = chats[handle];
+        if ( !chat )
+            chat = std::make_shared<FakeChat>();
+        return chat;
+    }
+
+    // Plays the client: an event as the sink would get it from the event loop.
+    void Receive(const wxString& from, const wxString& body)
+    {
+        sink->MessageStatus(std::make_shared<FakeChatMessage>(from, body), SkypeMessageReceived);
+    }
+
+    struct AttachCall
+    {
+        int protocol;
+        bool wait;
+    };
+
+    std::deque<int> readings;
+    int failedAttachesLeft = 0;
+    bool failWaitingAttach = false;
+    bool failSubscribe = false;
+    bool failUnsubscribe = false;
+    bool failCreateChat = false;
+
+    std::shared_ptr<ISkypeEvents> sink;
+    std::vector<AttachCall> attachCalls;
+    int statusReads = 0;
+    int unsubscribeCalls = 0;
+    std::map<wxString, std::shared_ptr<FakeChat>> chats;
+};
+
+#include "skype/SkypeTiming.h"
+
+// Waits short enough for tests; the bounded retries give up after 100 ms.
+inline SkypeTiming FastTiming()
+{
+    SkypeTiming timing;
+    timing.settleRead = std::chrono::milliseconds(0);
+    timing.keepAlivePoll = std::chrono::milliseconds(1);
+    timing.keepAliveStop = std::chrono::milliseconds(3);
+    timing.createRetryPause = std::chrono::milliseconds(1);
+    timing.giveUpAfter = std::chrono::milliseconds(100);
+    return timing;
+}
+
+inline SkypeFactory FactoryOf(const std::shared_ptr<ISkype>& client)
+{
+    return [client] { return client; };
+}
