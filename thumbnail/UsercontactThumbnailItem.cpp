@@ -1,7 +1,5 @@
 #include "thumbnail/UsercontactThumbnailItem.h"
 
-#include "thumbnail/UsercontactPictures.h"
-
 #include <wx/dc.h>
 
 wxIMPLEMENT_CLASS(wxUsercontactThumbnailItem, wxThumbnailItem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "thumbnail/ThumbnailItem.h"
+#include "thumbnail/UsercontactPictures.h"
 
 #include <wx/bitmap.h>
 
@@ -29,8 +30,8 @@ public:
     wxString GetShownName() const;
 
 private:
-    wxBitmap m_statusPictures[6];
-    wxBitmap m_markPictures[2];
+    wxBitmap m_statusPictures[UsercontactPictures::STATUS_COUNT];
+    wxBitmap m_markPictures[UsercontactPictures::MARK_COUNT];
     int m_statusIndex;
     wxString m_name;
     wxString m_handle;
