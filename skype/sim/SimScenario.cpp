@@ -246,7 +246,9 @@ SimScenario ReadScenario(const json& document)
 {
     SimScenario scenario;
     ObjectReader root(document, wxString());
-    scenario.user = root.String("user", scenario.user, true);
+    scenario.user = root.String("user", scenario.user);
+    if ( scenario.user.empty() )
+        root.Fail("user", "must not be empty");
 
     ObjectReader attach(root.Member("attach"), root.PathOf("attach"));
     ReadAttach(attach, scenario);
@@ -260,6 +262,19 @@ SimScenario ReadScenario(const json& document)
     root.RejectUnknownKeys();
     CheckHandlesUnique(scenario);
     return scenario;
+}
+
+// The parser quotes what it read, which may be broken UTF-8 itself.
+wxString MessageText(const std::string& bytes)
+{
+    const wxString text = wxString::FromUTF8(bytes);
+    if ( !text.empty() || bytes.empty() )
+        return text;
+    std::string ascii = bytes;
+    for ( char& c : ascii )
+        if ( static_cast<unsigned char>(c) >= 0x80 )
+            c = '?';
+    return wxString::FromAscii(ascii.c_str());
 }
 
 bool ReadWholeFile(const wxString& path, std::string& text)
@@ -286,7 +301,7 @@ SimScenario ParseScenario(const std::string& jsonText, const wxString& sourceNam
     catch ( const json::parse_error& error )
     {
         // what() starts with the library's own tag in brackets.
-        wxString what = wxString::FromUTF8(error.what());
+        wxString what = MessageText(error.what());
         what = what.AfterFirst(']').Trim(false);
         throw SimScenarioError(sourceName + ": " + what);
     }

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the simulator tests share: a quick scenario with one gateway, and a
+// sink that records every event the client delivers.
+
+#include "skype/SkypeApi.h"
+#include "skype/sim/SimScenario.h"
+
+#include <vector>
+
+inline SimScenario QuickScenario()
+{
+    SimScenario scenario;
+    scenario.user = "me";
+    scenario.attachDelayMs = 0;
+    scenario.contacts = { { "friend", "Friend", "A Friend", 2 } };
+
+    SimGatewaySetup gateway;
+    gateway.contact = { "gw", "Gateway", "The Gateway", 1 };
+    gateway.camerasOnline = 0x3;
+    gateway.greetingDelayMs = 0;
+    gateway.replyDelayMs = 1;
+    gateway.pairingDelayMs = 5;
+    gateway.playbackMs = 20;
+    gateway.sdFullAfterMs = 20;
+    scenario.gateways = { gateway };
+    return scenario;
+}
+
+struct SinkEntry
+{
+    enum Kind { Attachment, Call, Message } kind;
+    int status;
+    wxString peer; // call partner or message sender
+    wxString body;
+};
+
+class RecordingSink : public ISkypeEvents
+{
+public:
+    void AttachmentStatus(int status) override
+    {
+        entries.push_back({ SinkEntry::Attachment, status, wxString(), wxString() });
+    }
+
+    void CallStatus(const std::shared_ptr<ICall>& call, int status) override
+    {
+        entries.push_back({ SinkEntry::Call, status, call->PartnerHandle(), wxString() });
+    }
+
+    void MessageStatus(const std::shared_ptr<IChatMessage>& message, int status) override
+    {
+        entries.push_back({ SinkEntry::Message, status, message->FromHandle(), message->Body() });
+    }
+
+    bool Has(SinkEntry::Kind kind, int status) const
+    {
+        for ( const SinkEntry& entry : entries )
+            if ( entry.kind == kind && entry.status == status )
+                return true;
+        return false;
+    }
+
+    std::vector<int> AttachmentStatuses() const
+    {
+        std::vector<int> statuses;
+        for ( const SinkEntry& entry : entries )
+            if ( entry.kind == SinkEntry::Attachment )
+                statuses.push_back(entry.status);
+        return statuses;
+    }
+
+    std::vector<SinkEntry> entries;
+};

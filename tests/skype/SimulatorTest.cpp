@@ -1,0 +1,295 @@
+// The simulated client and its gateways, driven through the client
+// interface as the program drives it.
+
+#include "SimTestSupport.h"
+
+#include "skype/sim/SimSkype.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+class SimulatorTest : public ::testing::Test
+{
+protected:
+    void Start(const SimScenario& scenario = QuickScenario())
+    {
+        m_sim = SimSkype::Create(scenario);
+        m_skype = m_sim;
+        m_skype->Subscribe(m_sink);
+        m_skype->Attach(SkypeProtocolVersion, false);
+        ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+    }
+
+    // The body of the next message received from a contact, or "(none)".
+    wxString NextReceived(int timeoutMs = 2000)
+    {
+        const bool arrived = RunLoopUntil([this] { return FindReceived() != nullptr; }, timeoutMs);
+        if ( !arrived )
+            return "(none)";
+        const SinkEntry* entry = FindReceived();
+        m_seen = static_cast<size_t>(entry - m_sink->entries.data()) + 1;
+        return entry->body;
+    }
+
+    // Sends a command in the gateway's chat; checks that no event came
+    // inside the call; returns the gateway's answer.
+    wxString Exchange(const wxString& command)
+    {
+        const size_t before = m_sink->entries.size();
+        m_skype->CreateChatWith("gw")->SendMessage(command);
+        EXPECT_EQ(before, m_sink->entries.size()) << "an event inside the call";
+        return NextReceived();
+    }
+
+    std::shared_ptr<SimSkype> m_sim;
+    std::shared_ptr<ISkype> m_skype;
+    std::shared_ptr<RecordingSink> m_sink = std::make_shared<RecordingSink>();
+
+private:
+    const SinkEntry* FindReceived() const
+    {
+        for ( size_t i = m_seen; i < m_sink->entries.size(); ++i )
+            if ( m_sink->entries[i].kind == SinkEntry::Message
+                 && m_sink->entries[i].status == SkypeMessageReceived )
+                return &m_sink->entries[i];
+        return nullptr;
+    }
+
+    size_t m_seen = 0;
+};
+
+TEST_F(SimulatorTest, GatewayAnswersAFullSession)
+{
+    Start();
+    EXPECT_EQ("Cam Status 3", NextReceived());
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Call, SkypeCallInProgress); }));
+    EXPECT_TRUE(m_sink->Has(SinkEntry::Call, SkypeCallRinging));
+    const std::shared_ptr<ICallCollection> calls = m_skype->ActiveCalls();
+    ASSERT_EQ(1, calls->Count());
+    EXPECT_EQ("gw", calls->Item(1)->PartnerHandle());
+
+    EXPECT_EQ("Cam1 is selected!!!", Exchange("cam1"));
+    EXPECT_EQ("Cam2 is selected!!!", Exchange("cam2"));
+    // Camera 3 is offline and gets no answer: the next one is the pairing's status.
+    m_skype->CreateChatWith("gw")->SendMessage("cam3");
+    EXPECT_EQ("Cam Status 7", Exchange("campairing3"));
+    EXPECT_EQ("Cam3 is selected!!!", Exchange("cam3"));
+    EXPECT_EQ("Record Sent", Exchange("record"));
+    EXPECT_EQ("Stop Sent", Exchange("stop"));
+    EXPECT_EQ("Nothing to Stop", Exchange("stop"));
+    EXPECT_EQ("Play Sent", Exchange("play"));
+    EXPECT_EQ("Video Playback Finished", NextReceived());
+    EXPECT_EQ("Mute On Done", Exchange("Mute On"));
+    EXPECT_EQ("Mute Off Done", Exchange("Mute Off"));
+    EXPECT_EQ("(none)", NextReceived(50)) << "a gateway answers no unknown text";
+
+    // Our own messages are reported as sending, then sent, by the signed-in user.
+    int ownStatuses = 0;
+    for ( const SinkEntry& entry : m_sink->entries )
+        if ( entry.kind == SinkEntry::Message && entry.body == "cam1" )
+        {
+            EXPECT_EQ("me", entry.peer);
+            EXPECT_EQ(ownStatuses++, entry.status);
+        }
+    EXPECT_EQ(2, ownStatuses);
+}
+
+TEST_F(SimulatorTest, TheVideoCallFinishesAfterItsLength)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.gateways[0].callLengthMs = 10;
+    Start(scenario);
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Call, SkypeCallFinished); }));
+    EXPECT_EQ(0, m_skype->ActiveCalls()->Count());
+}
+
+TEST_F(SimulatorTest, NoSdCard)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.gateways[0].sdCard = SimSdCard::Absent;
+    Start(scenario);
+    NextReceived();
+    EXPECT_EQ("No SD Card", Exchange("record"));
+    EXPECT_EQ("No SD Card", Exchange("play"));
+    EXPECT_EQ("Nothing to Stop", Exchange("stop"));
+}
+
+TEST_F(SimulatorTest, ASdCardThatFillsUpStopsTheRecording)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.gateways[0].sdCard = SimSdCard::FillsUp;
+    Start(scenario);
+    NextReceived();
+    EXPECT_EQ("Record Sent", Exchange("record"));
+    EXPECT_EQ("SD Card Full or Write SD Card Error. Stop Recording...", NextReceived());
+    EXPECT_EQ("SD Card Full or Write SD Card Error. Stop Recording...", Exchange("record"));
+    EXPECT_EQ("Nothing to Stop", Exchange("stop"));
+}
+
+TEST_F(SimulatorTest, ARecordingStopsAtItsTimeLimit)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.gateways[0].recordLimitMs = 10;
+    Start(scenario);
+    NextReceived();
+    EXPECT_EQ("Record Sent", Exchange("record"));
+    EXPECT_EQ("2-hour limit reach. Stop Recording...", NextReceived());
+}
+
+TEST_F(SimulatorTest, APairingThatIsNeverAnswered)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.gateways[0].pairingAnswers = false;
+    Start(scenario);
+    NextReceived();
+    m_skype->CreateChatWith("gw")->SendMessage("campairing4");
+    EXPECT_EQ("(none)", NextReceived(100));
+    EXPECT_EQ("Cam1 is selected!!!", Exchange("cam1"));
+}
+
+TEST_F(SimulatorTest, TheStatusFollowsTheClockTheEventTheLoop)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.attachDelayMs = 20;
+    m_sim = SimSkype::Create(scenario);
+    m_skype = m_sim;
+    m_skype->Subscribe(m_sink);
+    m_skype->Attach(SkypeProtocolVersion, false);
+    EXPECT_EQ(SkypeAttachUnknown, m_skype->AttachmentStatus());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
+    EXPECT_TRUE(m_sink->entries.empty());
+    EXPECT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+}
+
+TEST_F(SimulatorTest, PendingThenAuthorised)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.attachOutcome = SimAttachOutcome::Pending;
+    m_sim = SimSkype::Create(scenario);
+    m_skype = m_sim;
+    m_skype->Subscribe(m_sink);
+    m_skype->Attach(SkypeProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 1); }));
+    EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
+    EXPECT_THROW(m_skype->CurrentUserHandle(), SkypeError);
+
+    m_sim->SetAttachOutcome(SimAttachOutcome::Success);
+    m_skype->Attach(SkypeProtocolVersion, true);
+    EXPECT_EQ("me", m_skype->CurrentUserHandle());
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+}
+
+TEST_F(SimulatorTest, Refused)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.attachOutcome = SimAttachOutcome::Refused;
+    m_sim = SimSkype::Create(scenario);
+    m_skype = m_sim;
+    m_skype->Subscribe(m_sink);
+    EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
+    EXPECT_EQ(SkypeAttachRefused, m_skype->AttachmentStatus());
+    EXPECT_THROW(m_skype->Friends(), SkypeError);
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 2); }));
+    EXPECT_FALSE(m_sink->Has(SinkEntry::Message, SkypeMessageReceived));
+}
+
+TEST_F(SimulatorTest, LostAndRegained)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.loseAfterMs = 5;
+    scenario.regainAfterMs = 5;
+    Start(scenario);
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 4); }));
+    EXPECT_EQ((std::vector<int>{ 0, 3, 4 }), m_sink->AttachmentStatuses());
+
+    m_skype->Attach(SkypeProtocolVersion, true);
+    EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
+    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->AttachmentStatuses().size() == 4; }));
+    EXPECT_EQ(0, m_sink->AttachmentStatuses().back());
+}
+
+TEST_F(SimulatorTest, AClientThatIsGoneRefusesToAttach)
+{
+    Start();
+    m_sim->GoAway();
+    EXPECT_EQ(SkypeAttachNotAvailable, m_skype->AttachmentStatus());
+    EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
+    EXPECT_THROW(m_skype->CreateChatWith("gw"), SkypeError);
+    m_sim->ComeBack();
+    m_skype->Attach(SkypeProtocolVersion, true);
+    EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
+}
+
+TEST_F(SimulatorTest, ContactsWithTheirDetails)
+{
+    Start();
+    const std::shared_ptr<IUserCollection> friends = m_skype->Friends();
+    ASSERT_EQ(2, friends->Count());
+    const std::shared_ptr<IUser> first = friends->Item(1);
+    EXPECT_EQ("friend", first->Handle());
+    EXPECT_EQ("Friend", first->DisplayName());
+    EXPECT_EQ("A Friend", first->FullName());
+    EXPECT_EQ(2, first->OnlineStatus());
+    EXPECT_EQ("gw", friends->Item(2)->Handle());
+    EXPECT_THROW(friends->Item(0), SkypeError);
+    EXPECT_THROW(friends->Item(3), SkypeError);
+    EXPECT_EQ("me", m_skype->CurrentUserHandle());
+}
+
+TEST_F(SimulatorTest, FaultsAreInjectedPerOperation)
+{
+    Start();
+    m_sim->Faults().Fail("IChat.SendMessage", 1);
+    const std::shared_ptr<IChat> chat = m_skype->CreateChatWith("gw");
+    EXPECT_THROW(chat->SendMessage("cam1"), SkypeError);
+    EXPECT_NO_THROW(chat->SendMessage("cam1"));
+
+    // A contact list that fails half-way.
+    m_sim->Faults().Fail("IUserCollection.Item", -1, 1);
+    const std::shared_ptr<IUserCollection> friends = m_skype->Friends();
+    EXPECT_NO_THROW(friends->Item(1));
+    EXPECT_THROW(friends->Item(2), SkypeError);
+    EXPECT_THROW(friends->Item(1), SkypeError);
+
+    m_sim->Faults().Fail("ISkype.AttachmentStatus");
+    EXPECT_THROW(m_skype->AttachmentStatus(), SkypeError);
+    m_sim->Faults().Clear();
+    EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
+
+    SimScenario absent = QuickScenario();
+    absent.faults = { { "Create", 0, -1 } };
+    EXPECT_THROW(SimSkype::Create(absent), SkypeError);
+}
+
+TEST_F(SimulatorTest, UnsubscribedSinksHearNothing)
+{
+    Start();
+    m_skype->Unsubscribe(m_sink);
+    EXPECT_THROW(m_skype->Unsubscribe(m_sink), SkypeError);
+    m_sink->entries.clear();
+    m_skype->CreateChatWith("gw")->SendMessage("cam1");
+    RunLoopFor(30);
+    EXPECT_TRUE(m_sink->entries.empty());
+}
+
+TEST_F(SimulatorTest, AChatOutlivingItsClientFails)
+{
+    Start();
+    const std::shared_ptr<IChat> chat = m_skype->CreateChatWith("gw");
+    m_skype->Unsubscribe(m_sink);
+    m_sim.reset();
+    m_skype.reset();
+    EXPECT_THROW(chat->SendMessage("cam1"), SkypeError);
+    RunLoopFor(20); // nothing scheduled by the dead client may run
+}
+
+} // anonymous namespace
