@@ -85,7 +85,8 @@ void wxThumbnailCtrl::Init()
 bool wxThumbnailCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                              const wxSize& size, long style, const wxSize& pictureSize)
 {
-    m_pictureSize = pictureSize;
+    // A negative size (wxDefaultSize among them) would make cells of no width.
+    m_pictureSize = wxSize(std::max(pictureSize.x, 0), std::max(pictureSize.y, 0));
     if ( !wxScrolledWindow::Create(parent, id, pos, size, style | wxFULL_REPAINT_ON_RESIZE,
                                    wxPanelNameStr) )
         return false;
@@ -270,24 +271,21 @@ void wxThumbnailCtrl::ApplySelection(int n, int flags)
 
     const bool wasSelected = m_selected[n];
     const bool multiple = HasFlag(wxTHUMBNAIL_MULTI_SELECT);
+    // The items touched, in the order their events go out; only n can come
+    // up twice, the other indices are distinct by construction.
     std::vector<int> changed;
-    const auto record = [&changed](int index)
-    {
-        if ( std::find(changed.begin(), changed.end(), index) == changed.end() )
-            changed.push_back(index);
-    };
 
     if ( multiple && (flags & wxTHUMBNAIL_CTRL_DOWN) )
     {
         Select(n, !wasSelected);
-        record(n);
     }
     else if ( multiple && (flags & wxTHUMBNAIL_SHIFT_DOWN) )
     {
         const int anchor = m_anchorItem;
         const std::vector<int> oldSelections = m_selections;
+        for ( int old : oldSelections )
+            m_selected[old] = false;
         m_selections.clear();
-        std::fill(m_selected.begin(), m_selected.end(), false);
 
         const bool walkRange = anchor != -1 && anchor < GetCount() && anchor != n;
         if ( walkRange )
@@ -297,7 +295,7 @@ void wxThumbnailCtrl::ApplySelection(int n, int flags)
             {
                 m_selections.push_back(i);
                 m_selected[i] = true;
-                record(i);
+                changed.push_back(i);
                 RefreshItem(i);
             }
         }
@@ -308,7 +306,6 @@ void wxThumbnailCtrl::ApplySelection(int n, int flags)
         }
 
         Select(n, true);
-        record(n);
         if ( walkRange )
             m_anchorItem = anchor;
     }
@@ -317,13 +314,14 @@ void wxThumbnailCtrl::ApplySelection(int n, int flags)
         for ( int selection : m_selections )
         {
             RefreshItem(selection);
-            record(selection);
+            changed.push_back(selection);
             m_selected[selection] = false;
         }
         m_selections.clear();
         Select(n, true);
-        record(n);
     }
+    if ( std::find(changed.begin(), changed.end(), n) == changed.end() )
+        changed.push_back(n);
 
     for ( int index : changed )
     {
@@ -629,7 +627,11 @@ void wxThumbnailCtrl::PaintItems(wxDC& dc, const wxRegion& updateRegion)
 void wxThumbnailCtrl::RefreshItem(int n)
 {
     wxRect rect;
-    if ( !IsFrozen() && ItemRect(n, rect, true) )
+    if ( IsFrozen() || !ItemRect(n, rect, true) )
+        return;
+    // A cell scrolled out of sight is drawn when it comes back anyway; this
+    // keeps a selection change over a long range cheap.
+    if ( rect.Intersects(wxRect(GetClientSize())) )
         RefreshRect(rect, false);
 }
 

@@ -70,6 +70,16 @@ TEST_F(ThumbnailGeometry, OneCaptionCellsFillRowsAndLiftThePicture)
     EXPECT_EQ(0, column);
 }
 
+TEST_F(ThumbnailGeometry, NegativePictureSizeGivesEmptyPictures)
+{
+    Build(3, wxVSCROLL, wxDefaultSize);
+    EXPECT_EQ(wxSize(0, 0), m_ctrl->GetPictureSize());
+    EXPECT_EQ(wxSize(4, m_ctrl->GetCaptionHeight() + 6), m_ctrl->GetCellSize());
+    int n = -1;
+    EXPECT_TRUE(m_ctrl->HitTest(wxPoint(2, 2), n));
+    EXPECT_EQ(0, n);
+}
+
 TEST_F(ThumbnailGeometry, IndicesOutsideTheListAreRefused)
 {
     Build(3);
