@@ -1,0 +1,215 @@
+// The per-user gateway list in the configuration file.
+
+#include "app/GatewayStore.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <set>
+
+namespace
+{
+
+wxArrayString List(std::initializer_list<const char*> items)
+{
+    wxArrayString list;
+    for ( const char* item : items )
+        list.Add(wxString::FromUTF8(item));
+    return list;
+}
+
+class GatewayStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_gateways.Clear();
+        g_currentUser.clear();
+    }
+
+    void TearDown() override
+    {
+        g_gateways.Clear();
+        g_currentUser.clear();
+    }
+
+    void SaveFor(const wxString& user, const wxArrayString& gateways)
+    {
+        g_currentUser = user;
+        g_gateways = gateways;
+        ASSERT_TRUE(SaveGateways());
+    }
+
+    wxArrayString LoadFor(const wxString& user)
+    {
+        g_currentUser = user;
+        LoadGateways();
+        return g_gateways;
+    }
+
+    // The file as the toolkit reads it, bypassing the store.
+    std::unique_ptr<wxFileConfig> OpenFile() const
+    {
+        return std::make_unique<wxFileConfig>("Corvane", wxString(), m_config.ConfigFile("Corvane"),
+                                              wxString(), wxCONFIG_USE_LOCAL_FILE);
+    }
+
+    testing_support::TempConfigDir m_config;
+};
+
+TEST_F(GatewayStoreTest, WritesFourKeysUnderTheUsersGroup)
+{
+    SaveFor("alice", List({ "gw.one", "gw.two", "gw.three" }));
+
+    const auto file = OpenFile();
+    EXPECT_EQ("gw.one", file->Read("/Controls/alice/gateway1", "missing"));
+    EXPECT_EQ("gw.two", file->Read("/Controls/alice/gateway2", "missing"));
+    EXPECT_EQ("gw.three", file->Read("/Controls/alice/gateway3", "missing"));
+    EXPECT_EQ("", file->Read("/Controls/alice/gateway4", "missing"));
+    file->SetPath("/Controls/alice");
+    EXPECT_EQ(4u, file->GetNumberOfEntries());
+}
+
+TEST_F(GatewayStoreTest, FiveEntriesStoreFour)
+{
+    SaveFor("alice", List({ "a", "b", "c", "d", "e" }));
+    EXPECT_EQ(List({ "a", "b", "c", "d" }), LoadFor("alice"));
+}
+
+TEST_F(GatewayStoreTest, AnEmptyListReplacesAStoredOne)
+{
+    SaveFor("alice", List({ "a", "b", "c" }));
+    SaveFor("alice", wxArrayString());
+    const auto file = OpenFile();
+    for ( int n = 1; n <= 4; ++n )
+        EXPECT_EQ("", file->Read(wxString::Format("/Controls/alice/gateway%d", n), "missing"));
+    EXPECT_TRUE(LoadFor("alice").empty());
+}
+
+TEST_F(GatewayStoreTest, LoadingFollowsTheKeysWithoutGapsAndReplacesTheList)
+{
+    {
+        const auto file = OpenFile();
+        file->Write("/Controls/alice/gateway3", "third");
+        file->Write("/Controls/alice/gateway1", "first");
+        ASSERT_TRUE(file->Flush());
+    }
+    g_gateways = List({ "stale" });
+    EXPECT_EQ(List({ "first", "third" }), LoadFor("alice"));
+    EXPECT_EQ(List({ "first", "third" }), LoadFor("alice"));
+}
+
+TEST_F(GatewayStoreTest, AnotherUserSeesNothing)
+{
+    SaveFor("alice", List({ "a" }));
+    EXPECT_TRUE(LoadFor("bob").empty());
+    EXPECT_EQ(List({ "a" }), LoadFor("alice"));
+}
+
+TEST_F(GatewayStoreTest, AnEmptyUserUsesTheControlsGroupItself)
+{
+    SaveFor("", List({ "x" }));
+    EXPECT_EQ("x", OpenFile()->Read("/Controls/gateway1", "missing"));
+    EXPECT_EQ(List({ "x" }), LoadFor(""));
+}
+
+TEST_F(GatewayStoreTest, NamesOfAnyLengthAreKeptWhole)
+{
+    const wxString user(wxUniChar('u'), 1000);
+    const wxString gateway = wxString(wxUniChar('g'), 5000) + "!";
+    wxArrayString gateways;
+    gateways.Add(gateway);
+    SaveFor(user, gateways);
+    EXPECT_EQ(gateways, LoadFor(user));
+}
+
+TEST_F(GatewayStoreTest, OrdinaryHandlesKeepTheirKey)
+{
+    for ( const char* handle : { "alice", "live:john.smith_1-2,x", "j\xc3\xb6rg@example.com", "...",
+                                 "a.b" } )
+    {
+        const wxString user = wxString::FromUTF8(handle);
+        EXPECT_EQ("/Controls/" + user, GatewayGroupOf(user));
+        SaveFor(user, List({ "gw" }));
+        EXPECT_EQ("gw", OpenFile()->Read("/Controls/" + user + "/gateway1", "missing")) << handle;
+    }
+}
+
+TEST_F(GatewayStoreTest, CreatesTheFolderOfTheFile)
+{
+    const wxString nested = m_config.Path() + "/not/there/yet";
+    wxSetEnv("XDG_CONFIG_HOME", nested);
+    SaveFor("alice", List({ "a" }));
+    EXPECT_TRUE(wxFileExists(nested + "/Corvane.conf"));
+    EXPECT_EQ(List({ "a" }), LoadFor("alice"));
+    wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
+}
+
+TEST_F(GatewayStoreTest, AFileThatCannotBeWrittenIsReported)
+{
+    testing_support::MessageBoxRecorder boxes;
+    const wxString notAFolder = m_config.Path() + "/plain-file";
+    ASSERT_TRUE(wxFFile(notAFolder, "w").IsOpened());
+    wxSetEnv("XDG_CONFIG_HOME", notAFolder);
+
+    g_currentUser = "alice";
+    g_gateways = List({ "a" });
+    EXPECT_FALSE(SaveGateways());
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("The gateway list could not be saved in " + notAFolder + "/Corvane.conf...",
+              boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
+    wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
+}
+
+class HostileHandleTest : public GatewayStoreTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(HostileHandleTest, StaysInsideItsOwnGroup)
+{
+    const wxString hostile = wxString::FromUTF8(GetParam());
+    SaveFor("bob", List({ "bob.gw" }));
+    SaveFor(hostile, List({ "evil" }));
+
+    EXPECT_EQ(List({ "evil" }), LoadFor(hostile));
+    EXPECT_EQ(List({ "bob.gw" }), LoadFor("bob"));
+
+    // One group per user directly below /Controls, nothing anywhere else.
+    const wxString component = GatewayGroupOf(hostile).Mid(wxStrlen("/Controls/"));
+    EXPECT_EQ(wxNOT_FOUND, component.Find('/'));
+    const auto file = OpenFile();
+    EXPECT_EQ(1u, file->GetNumberOfGroups(false));
+    EXPECT_EQ(0u, file->GetNumberOfEntries(false));
+    file->SetPath("/Controls");
+    EXPECT_EQ(0u, file->GetNumberOfEntries(false));
+    std::set<wxString> groups;
+    wxString group;
+    long cookie = 0;
+    for ( bool more = file->GetFirstGroup(group, cookie); more; more = file->GetNextGroup(group, cookie) )
+        groups.insert(group);
+    EXPECT_EQ((std::set<wxString>{ "bob", component }), groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, HostileHandleTest, ::testing::Values(
+    "..", ".", "../bob", "bob/../bob", "/bob", "bob/", "a/b", "x/../../y", "[Controls]",
+    "a]\n[b", "a\nb=c", "a=b", "%2F", "#x;y", " padded ", "\\", "a\tb", "\"q\""));
+
+TEST_F(GatewayStoreTest, EscapedHandlesDoNotCollide)
+{
+    SaveFor("/", List({ "slash" }));
+    SaveFor("%2F", List({ "percent" }));
+    SaveFor("%252F", List({ "double" }));
+    EXPECT_EQ(List({ "slash" }), LoadFor("/"));
+    EXPECT_EQ(List({ "percent" }), LoadFor("%2F"));
+    EXPECT_EQ(List({ "double" }), LoadFor("%252F"));
+}
+
+} // anonymous namespace
