@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <thread>
 
+namespace
+{
+
+const std::chrono::seconds MaxAttachWait(5);
+
+} // anonymous namespace
+
 std::shared_ptr<SimSkype> SimSkype::Create(const SimScenario& scenario,
                                            std::shared_ptr<SimFaults> faults,
                                            std::shared_ptr<SimLog> log)
@@ -83,9 +90,12 @@ void SimSkype::Attach(int protocol, bool wait)
     if ( !wait )
         return;
 
-    // Like the real library: block until the client has decided.
-    std::this_thread::sleep_until(m_attachDueAt);
+    // Like the real library: block until the client has decided, but give
+    // up waiting after a while.
+    std::this_thread::sleep_until(std::min(m_attachDueAt, Clock::now() + MaxAttachWait));
     ResolveAttachment();
+    if ( m_attachRequested )
+        throw SkypeError("ISkype.Attach: no answer from the client in time");
     if ( m_status == SkypeAttachRefused )
         throw SkypeError("ISkype.Attach: the attachment was refused");
     if ( m_status == SkypeAttachPendingAuthorization )

@@ -158,13 +158,13 @@ TEST_F(SimulatorTest, APairingThatIsNeverAnswered)
 TEST_F(SimulatorTest, TheStatusFollowsTheClockTheEventTheLoop)
 {
     SimScenario scenario = QuickScenario();
-    scenario.attachDelayMs = 20;
+    scenario.attachDelayMs = 200;
     m_sim = SimSkype::Create(scenario);
     m_skype = m_sim;
     m_skype->Subscribe(m_sink);
     m_skype->Attach(SkypeProtocolVersion, false);
     EXPECT_EQ(SkypeAttachUnknown, m_skype->AttachmentStatus());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
     EXPECT_TRUE(m_sink->entries.empty());
     EXPECT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
