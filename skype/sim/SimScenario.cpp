@@ -19,7 +19,7 @@ SimScenario SimScenario::BuiltIn()
     scenario.contacts =
     {
         { "anna.berg", "Anna Berg", "Anna Berg", 1 },
-        { "bjorn_k", "Björn", "Björn Karlsson", 2 },
+        { "bjorn_k", L"Björn", L"Björn Karlsson", 2 },
         { "chen.wei", "Chen Wei", "Chen Wei", 0 },
         { "dana-m", "Dana", "Dana Morales", 3 },
         { "eli.novak", "Eli Novak", "Elijah Novak", 4 },

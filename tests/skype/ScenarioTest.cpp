@@ -50,7 +50,11 @@ TEST(ScenarioTest, BuiltInHasAUserMixedContactsAndTwoGateways)
     EXPECT_EQ(2u, scenario.gateways.size());
     std::set<int> statuses;
     for ( const SimContact& contact : scenario.contacts )
+    {
         statuses.insert(contact.onlineStatus);
+        EXPECT_FALSE(contact.displayName.empty()) << contact.handle;
+        EXPECT_FALSE(contact.fullName.empty()) << contact.handle;
+    }
     EXPECT_GE(statuses.size(), 5u);
 }
 
