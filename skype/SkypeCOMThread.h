@@ -8,8 +8,14 @@
 //     this platform MakeDefaultSkypeFactory() from skype/sim/SimFactory.h);
 //     the constructor creates the client object, subscribes to its events and
 //     attaches, which takes at least three settling reads (1.8 s by default);
+//     a client that cannot be created, or keeps failing the attach request,
+//     is given up after SkypeTiming::giveUpAfter with a message to the user
+//     (SkypeUnavailableMessage, SkypeAttachFailedMessage), and the object
+//     stays unattached;
 //   - right after construction: !IsAttached() && GetSettledStatus() == 2 means
 //     the user refused the program in the client;
+//   - GetSkype() gives the client object for CurrentUserHandle(),
+//     ActiveCalls() and Friends() (null when none could be created);
 //   - IsAttached() follows the client's attachment events; call Reattach()
 //     while it is false;
 //   - the senders send a command in the chat of the gateway that spoke last;

@@ -16,5 +16,5 @@ struct SkypeTiming
     std::chrono::milliseconds createRetryPause{500};
     // After this long, creating the client object, or attaching to it, is
     // given up with a message instead of freezing the GUI thread for ever.
-    std::chrono::milliseconds giveUpAfter{30000};
+    std::chrono::milliseconds giveUpAfter{10000};
 };
