@@ -112,6 +112,9 @@ int ReadDecimal(std::wstring_view text)
 
 bool Matches(const ReplyRow& row, std::wstring_view body)
 {
+    // Most rows differ in their first character: spare the full comparison.
+    if ( body.empty() || body[0] != row.text[0] )
+        return false;
     if ( row.match == ReplyMatch::WholeBody )
         return body == row.text;
     return body.substr(0, row.text.size()) == row.text;
