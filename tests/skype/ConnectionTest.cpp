@@ -17,6 +17,8 @@ namespace
 class ConnectionTest : public ::testing::Test
 {
 protected:
+    void TearDown() override { g_gateways.Clear(); }
+
     std::unique_ptr<CSkypeCOMThread> Connect()
     {
         return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake), FastTiming());
@@ -201,7 +203,6 @@ TEST_P(AttachmentEventTest, UpdatesTheAttachmentAndAlwaysDropsTheChat)
     {
         EXPECT_TRUE(m_fake->attachCalls.empty());
     }
-    g_gateways.Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, AttachmentEventTest, ::testing::Values(
