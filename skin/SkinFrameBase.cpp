@@ -97,6 +97,12 @@ void wxSkinFrameBase::SetBox(wxSkinButton*& box, wxWindowID id, const wxPoint& p
     box->UpdateWindowShape();
 }
 
+bool wxSkinFrameBase::IsOneOfBars(const wxWindow* child) const
+{
+    return child == m_closeBox || child == m_minimizeBox || child == m_maximizeBox
+           || wxFrame::IsOneOfBars(child);
+}
+
 void wxSkinFrameBase::SetCloseBox(const wxPoint& pos, const wxImage& normal)
 {
     SetBox(m_closeBox, wxID_CLOSE_FRAME, pos, normal);

@@ -76,6 +76,11 @@ public:
     static int TitleX(const wxRect& bar, wxSkinTitlePosition alignment, int textWidth);
 
 protected:
+    // The box buttons sit on the face, not in the client area: a frame
+    // without a sizer stretches its only client-area child over the whole
+    // frame, and that must never be the close box.
+    bool IsOneOfBars(const wxWindow* child) const override;
+
     // The four margins around a client sizer.
     struct Margins
     {

@@ -110,8 +110,11 @@ void wxSkinSlider::OnEnter(wxMouseEvent&)
     // Swallowed: the slider lights its thumb, never the whole window.
 }
 
-void wxSkinSlider::OnLeave(wxMouseEvent&)
+void wxSkinSlider::OnLeave(wxMouseEvent& event)
 {
+    // A drag goes on outside the slider until the button is released.
+    if ( HasCapture() && event.ButtonIsDown(wxMOUSE_BTN_ANY) )
+        return;
     Deactivate();
     Refresh();
 }

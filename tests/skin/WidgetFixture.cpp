@@ -2,12 +2,12 @@
 
 #include "support/EventLoop.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/mstream.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <gdk/gdk.h>
 
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
@@ -53,13 +53,16 @@ std::string Png(const wxImage& image)
 
 wxColour ScreenPixel(const wxPoint& point)
 {
-    wxScreenDC screen;
-    wxBitmap pixel(1, 1);
-    wxMemoryDC memory(pixel);
-    memory.Blit(0, 0, 1, 1, &screen, point.x, point.y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = pixel.ConvertToImage();
-    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    // Read from the X server itself: the toolkit's screen context keeps
+    // showing what it saw first.
+    GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), point.x,
+                                                  point.y, 1, 1);
+    if ( !pixel )
+        return wxNullColour;
+    const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
+    const wxColour colour(rgb[0], rgb[1], rgb[2]);
+    g_object_unref(pixel);
+    return colour;
 }
 
 bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour)

@@ -1,0 +1,343 @@
+// Skinned windows under real pointer input: moving frames, the close box,
+// the looks and clicks of buttons, check boxes and radio groups, slider
+// dragging, and clicks that pass through the transparent pixels of a widget.
+
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinCheckBox.h"
+#include "skin/SkinDocument.h"
+#include "skin/SkinRadiobutton.h"
+#include "skin/SkinSimpleFrame.h"
+#include "skin/SkinSlider.h"
+#include "support/EventLoop.h"
+
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+using namespace widget_fixture;
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+const wxColour GREY(128, 128, 128);
+const wxColour GREEN(0, 160, 0);
+const wxColour BLUE(0, 0, 200);
+const wxColour RED(200, 0, 0);
+const wxColour YELLOW(220, 220, 0);
+
+// A shown 300 x 200 skinned frame at 100, 100 with a 20 pixel title bar.
+class SkinMouseTest : public ::testing::Test
+{
+protected:
+    SkinMouseTest()
+    {
+        wxSkinDocument::SelectSlot(2);
+        wxSkinDocument::DestroyCurrent();
+        m_frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, "mouse", wxImage(),
+                                        wxPoint(100, 100));
+        m_frame->SetSkin(Filled(300, 200, GREY));
+        m_frame->SetTitleBar(wxRect(0, 0, 300, 20));
+    }
+
+    ~SkinMouseTest() override
+    {
+        if ( m_frame )
+            m_frame->Destroy();
+        RunLoopFor(50);
+        wxSkinDocument::DestroyCurrent();
+        wxSkinDocument::SelectSlot(0);
+    }
+
+    void Show() { ShowAndWait(*m_frame); }
+
+    // A frame without a sizer stretches a single child over its whole client
+    // area; a second one keeps a lone widget where the test puts it.
+    void KeepInPlace() { new wxWindow(m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1)); }
+
+    wxPoint Screen(const wxWindow* window, int x, int y) const
+    {
+        return window->ClientToScreen(wxPoint(x, y));
+    }
+
+    // A drag with the left button from one client point of the frame by offset.
+    void Drag(const wxPoint& from, const wxPoint& offset)
+    {
+        const wxPoint start = Screen(m_frame, from.x, from.y);
+        RunLoopFor(500);
+        MoveTo(start);
+        Press();
+        MoveTo(start + wxPoint(offset.x / 2, offset.y / 2));
+        MoveTo(start + offset);
+        Release();
+    }
+
+    wxSkinButton* MakeButton(const wxPoint& pos, bool withOver)
+    {
+        auto* button = new wxSkinButton(m_frame, wxID_ANY, wxString(), pos, wxSize(40, 30));
+        button->SetNormalImage(Filled(40, 30, GREEN));
+        if ( withOver )
+            button->SetOverImage(Filled(40, 30, BLUE));
+        button->SetStateImage(Filled(40, 30, RED));
+        button->UpdateWindowShape();
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++m_clicks; });
+        return button;
+    }
+
+    wxSkinSimpleFrame* m_frame = nullptr;
+    int m_clicks = 0;
+};
+
+} // anonymous namespace
+
+TEST_F(SkinMouseTest, DraggingTheTitleBarMovesTheFrameAndElsewhereOnlyAMovableOne)
+{
+    Show();
+    ASSERT_EQ(wxPoint(100, 100), m_frame->GetScreenPosition());
+
+    Drag(wxPoint(50, 10), wxPoint(30, 40));
+    EXPECT_TRUE(WaitForPosition(*m_frame, wxPoint(130, 140)));
+
+    // Below the title bar a frame that is not movable stays where it is.
+    Drag(wxPoint(50, 100), wxPoint(-20, 25));
+    RunLoopFor(300);
+    EXPECT_EQ(wxPoint(130, 140), m_frame->GetScreenPosition());
+
+    m_frame->SetMovable(true);
+    Drag(wxPoint(50, 100), wxPoint(-20, 25));
+    EXPECT_TRUE(WaitForPosition(*m_frame, wxPoint(110, 165)));
+    EXPECT_FALSE(m_frame->HasCapture());
+}
+
+TEST_F(SkinMouseTest, CloseBoxAsksToCloseAndAVetoStopsIt)
+{
+    m_frame->SetCloseBox(wxPoint(280, 4), Filled(12, 12, RED));
+    bool veto = true;
+    int asked = 0;
+    m_frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++asked;
+        EXPECT_TRUE(event.CanVeto());
+        if ( veto )
+            event.Veto();
+        else
+            event.Skip();
+    });
+    Show();
+    const wxPoint box = Screen(m_frame->GetCloseBox(), 6, 6);
+
+    ClickAt(box);
+    EXPECT_TRUE(RunLoopUntil([&] { return asked == 1; }));
+    RunLoopFor(200);
+    EXPECT_TRUE(m_frame->IsShown());
+
+    veto = false;
+    wxWeakRef<wxSkinSimpleFrame> frame(m_frame);
+    ClickAt(box);
+    EXPECT_TRUE(RunLoopUntil([&] { return !frame; }));
+    EXPECT_EQ(2, asked);
+    m_frame = frame;
+}
+
+TEST_F(SkinMouseTest, ButtonShowsHoverPressedAndReleasedLooksAndClicks)
+{
+    wxSkinButton* button = MakeButton(wxPoint(50, 50), true);
+    wxSkinButton* plain = MakeButton(wxPoint(150, 50), false);
+    Show();
+    const wxPoint centre(20, 15);
+    EXPECT_TRUE(WaitForPixel(*button, centre, GREEN));
+
+    RunLoopFor(500);
+    MoveTo(Screen(button, 20, 15));
+    EXPECT_TRUE(WaitForPixel(*button, centre, BLUE));
+    EXPECT_TRUE(button->IsMouseOver());
+    Press();
+    EXPECT_TRUE(WaitForPixel(*button, centre, RED));
+    EXPECT_EQ(0, m_clicks);
+    Release();
+    // The pointer is still inside: the over look comes back.
+    EXPECT_TRUE(WaitForPixel(*button, centre, BLUE));
+    EXPECT_EQ(1, m_clicks);
+
+    // Without an over image, hovering changes nothing; pressing still shows.
+    RunLoopFor(500);
+    MoveTo(Screen(plain, 20, 15));
+    EXPECT_TRUE(RunLoopUntil([&] { return plain->IsMouseOver(); }));
+    RunLoopFor(200);
+    EXPECT_EQ(GREEN, ScreenPixel(Screen(plain, 20, 15)));
+    Press();
+    EXPECT_TRUE(WaitForPixel(*plain, centre, RED));
+    Release();
+    EXPECT_TRUE(WaitForPixel(*plain, centre, GREEN));
+    EXPECT_EQ(2, m_clicks);
+
+    // Leaving takes the hover look away.
+    MoveTo(Screen(m_frame, 10, 150));
+    EXPECT_TRUE(WaitForPixel(*button, centre, GREEN));
+}
+
+TEST_F(SkinMouseTest, OnlyAReleaseOverTheButtonClicksIt)
+{
+    wxSkinButton* button = MakeButton(wxPoint(100, 80), true);
+    KeepInPlace();
+    Show();
+    const wxPoint on = Screen(button, 20, 15);
+    const wxPoint off = on + wxPoint(0, 60);
+
+    // Pressed outside, released over it: a click.
+    RunLoopFor(500);
+    MoveTo(off);
+    Press();
+    MoveTo(on);
+    Release();
+    EXPECT_TRUE(RunLoopUntil([&] { return m_clicks == 1; }));
+
+    // Pressed on it, released outside: none, and the pressed look is gone.
+    RunLoopFor(500);
+    MoveTo(on);
+    Press();
+    MoveTo(off);
+    EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 15), GREEN));
+    Release();
+    RunLoopFor(300);
+    EXPECT_EQ(1, m_clicks);
+
+    // A disabled button ignores clicks.
+    button->Disable();
+    ClickAt(on);
+    RunLoopFor(300);
+    EXPECT_EQ(1, m_clicks);
+}
+
+TEST_F(SkinMouseTest, CheckBoxTogglesAndRadioGroupsCheckOneAtATime)
+{
+    auto* check = new wxSkinCheckBox(m_frame, wxID_ANY, wxString(), wxPoint(20, 150),
+                                     wxSize(20, 20));
+    std::vector<int> checks;
+    check->Bind(wxEVT_CHECKBOX, [&](wxCommandEvent& event) { checks.push_back(event.GetInt()); });
+
+    // Three radio buttons in a group, then a plain window that starts a new
+    // group holding the fourth.
+    std::vector<wxSkinRadiobutton*> radios;
+    for ( int i = 0; i < 3; ++i )
+        radios.push_back(new wxSkinRadiobutton(m_frame, wxID_ANY, wxString(),
+                                               wxPoint(20 + 40 * i, 50), wxSize(20, 20),
+                                               i == 0 ? wxRB_GROUP : 0));
+    new wxWindow(m_frame, wxID_ANY, wxPoint(140, 100), wxSize(5, 5), wxRB_GROUP);
+    radios.push_back(new wxSkinRadiobutton(m_frame, wxID_ANY, wxString(), wxPoint(180, 50),
+                                           wxSize(20, 20)));
+    std::vector<std::pair<wxObject*, int>> events;
+    for ( wxSkinRadiobutton* radio : radios )
+        radio->Bind(wxEVT_RADIOBUTTON, [&](wxCommandEvent& event) {
+            events.emplace_back(event.GetEventObject(), event.GetInt());
+        });
+    radios[0]->SetValue(true);
+    radios[3]->SetValue(true);
+    EXPECT_TRUE(radios[0]->GetValue());
+    EXPECT_TRUE(events.empty());
+    Show();
+
+    auto values = [&] {
+        std::vector<bool> checked;
+        for ( wxSkinRadiobutton* radio : radios )
+            checked.push_back(radio->GetValue());
+        return checked;
+    };
+    auto click = [&](wxWindow* window, size_t eventsBefore) {
+        ClickAt(Screen(window, 10, 10));
+        return RunLoopUntil([&] { return events.size() > eventsBefore; });
+    };
+
+    ASSERT_TRUE(click(radios[1], 0));
+    EXPECT_EQ((std::vector<bool>{false, true, false, true}), values());
+    EXPECT_EQ(radios[1], events.back().first);
+    EXPECT_EQ(1, events.back().second);
+
+    // A checked radio button clicked again unchecks, leaving the group empty.
+    ASSERT_TRUE(click(radios[1], 1));
+    EXPECT_EQ((std::vector<bool>{false, false, false, true}), values());
+    EXPECT_EQ(0, events.back().second);
+
+    ASSERT_TRUE(click(radios[2], 2));
+    ASSERT_TRUE(click(radios[0], 3));
+    EXPECT_EQ((std::vector<bool>{true, false, false, true}), values());
+
+    ClickAt(Screen(check, 10, 10));
+    ClickAt(Screen(check, 12, 12));
+    EXPECT_TRUE(RunLoopUntil([&] { return checks.size() == 2; }));
+    EXPECT_EQ((std::vector<int>{1, 0}), checks);
+    EXPECT_FALSE(check->GetValue());
+}
+
+TEST_F(SkinMouseTest, SliderThumbIsDraggedAnywhere)
+{
+    auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 0, 10, wxPoint(100, 100),
+                                    wxSize(100, 20));
+    slider->SetNormalImage(Filled(100, 20, GREEN));
+    slider->SetStateImage(Filled(10, 20, RED));
+    slider->SetOverImage(Filled(10, 20, YELLOW));
+    std::vector<int> values;
+    slider->Bind(wxEVT_SLIDER, [&](wxCommandEvent& event) { values.push_back(event.GetInt()); });
+    KeepInPlace();
+    Show();
+    ASSERT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), RED));
+
+    // Hovering over the thumb lights it; a press on the track elsewhere does nothing.
+    RunLoopFor(500);
+    MoveTo(Screen(slider, 50, 10));
+    Press();
+    Release();
+    EXPECT_TRUE(values.empty());
+    MoveTo(Screen(slider, 5, 10));
+    EXPECT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), YELLOW));
+    EXPECT_TRUE(slider->IsThumbActive());
+
+    Press();
+    const std::pair<int, int> drags[] = {{57, 5}, {150, 10}, {-20, 0}, {99, 9}};
+    for ( const auto& [x, value] : drags )
+    {
+        MoveTo(Screen(slider, x, 10));
+        EXPECT_TRUE(RunLoopUntil([&] { return !values.empty() && values.back() == value; }))
+            << "dragged to " << x;
+        EXPECT_EQ(value, slider->GetValue());
+    }
+    Release();
+    // The thumb sits at 9 tenths of the track.
+    EXPECT_TRUE(WaitForPixel(*slider, wxPoint(95, 10), YELLOW));
+    MoveTo(Screen(m_frame, 10, 180));
+    EXPECT_TRUE(WaitForPixel(*slider, wxPoint(95, 10), RED));
+    EXPECT_FALSE(slider->IsThumbActive());
+}
+
+TEST_F(SkinMouseTest, TransparentPixelsOfAWidgetShowAndPassClicksToTheWindowBelow)
+{
+    auto* below = new wxWindow(m_frame, wxID_ANY, wxPoint(140, 40), wxSize(80, 80));
+    below->SetBackgroundColour(YELLOW);
+    int pressesBelow = 0;
+    below->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        ++pressesBelow;
+        event.Skip();
+    });
+    auto* button = new wxSkinButton(m_frame, wxID_ANY, wxString(), wxPoint(150, 50),
+                                    wxSize(40, 40));
+    button->SetNormalImage(Framed(40, 40, 10, GREEN));
+    button->UpdateWindowShape();
+    button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++m_clicks; });
+    Show();
+
+    // The border shows what lies below, not the transparency colour or black.
+    EXPECT_TRUE(WaitForPixel(*button, wxPoint(3, 3), YELLOW));
+    EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 20), GREEN));
+
+    ClickAt(Screen(button, 3, 3));
+    EXPECT_TRUE(RunLoopUntil([&] { return pressesBelow == 1; }));
+    EXPECT_EQ(0, m_clicks);
+
+    ClickAt(Screen(button, 20, 20));
+    EXPECT_TRUE(RunLoopUntil([&] { return m_clicks == 1; }));
+    EXPECT_EQ(1, pressesBelow);
+}
