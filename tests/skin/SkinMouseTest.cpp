@@ -13,6 +13,7 @@
 #include "skin/SkinSlider.h"
 #include "support/EventLoop.h"
 
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -340,4 +341,61 @@ TEST_F(SkinMouseTest, TransparentPixelsOfAWidgetShowAndPassClicksToTheWindowBelo
     ClickAt(Screen(button, 20, 20));
     EXPECT_TRUE(RunLoopUntil([&] { return m_clicks == 1; }));
     EXPECT_EQ(1, pressesBelow);
+}
+
+TEST_F(SkinMouseTest, RightClickInTheTitleBarOpensTheWindowMenu)
+{
+    // Without a window manager the frame offers its own menu; closing it
+    // with Escape ends the popup.
+    std::vector<wxString> menus;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if ( wxMenu* menu = event.GetMenu() )
+            for ( const wxMenuItem* item : menu->GetMenuItems() )
+                if ( !item->IsSeparator() )
+                    menus.push_back(item->GetItemLabelText());
+        m_frame->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    Show();
+
+    RunLoopFor(500);
+    MoveTo(Screen(m_frame, 60, 100));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    RunLoopFor(500);
+    EXPECT_TRUE(menus.empty());
+
+    MoveTo(Screen(m_frame, 60, 10));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(RunLoopUntil([&] { return !menus.empty(); }));
+    EXPECT_EQ((std::vector<wxString>{"Restore", "Move", "Size", "Minimize", "Maximize", "Close"}),
+              menus);
+    RunLoopFor(300);
+    EXPECT_TRUE(m_frame->IsShown());
+}
+
+TEST_F(SkinMouseTest, WindowMenuCommandsActOnTheFrame)
+{
+    int asked = 0;
+    m_frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++asked;
+        event.Veto();
+    });
+    Show();
+
+    // Move follows the pointer without a button until the next press.
+    RunLoopFor(500);
+    MoveTo(Screen(m_frame, 60, 60));
+    wxCommandEvent move(wxEVT_MENU, wxID_MOVE_FRAME);
+    m_frame->HandleWindowEvent(move);
+    MoveTo(wxGetMousePosition() + wxPoint(25, 15));
+    EXPECT_TRUE(WaitForPosition(*m_frame, wxPoint(125, 115)));
+    Press();
+    Release();
+    MoveTo(wxGetMousePosition() + wxPoint(40, 40));
+    RunLoopFor(300);
+    EXPECT_EQ(wxPoint(125, 115), m_frame->GetScreenPosition());
+    EXPECT_FALSE(m_frame->HasCapture());
+
+    wxCommandEvent close(wxEVT_MENU, wxID_CLOSE_FRAME);
+    m_frame->HandleWindowEvent(close);
+    EXPECT_EQ(1, asked);
 }

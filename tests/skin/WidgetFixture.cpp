@@ -65,6 +65,26 @@ wxColour ScreenPixel(const wxPoint& point)
     return colour;
 }
 
+wxImage ScreenImage(const wxRect& rect)
+{
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x,
+                                                   rect.y, rect.width, rect.height);
+    if ( !pixels )
+        return wxImage();
+    wxImage image(rect.width, rect.height, false);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* data = gdk_pixbuf_get_pixels(pixels);
+    for ( int y = 0; y < rect.height; ++y )
+        for ( int x = 0; x < rect.width; ++x )
+        {
+            const guchar* rgb = data + y * stride + x * channels;
+            image.SetRGB(x, y, rgb[0], rgb[1], rgb[2]);
+        }
+    g_object_unref(pixels);
+    return image;
+}
+
 bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour)
 {
     const wxPoint screen = window.ClientToScreen(point);

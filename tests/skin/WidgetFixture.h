@@ -26,6 +26,8 @@ std::string Png(const wxImage& image);
 
 // The colour of the screen pixel at point (screen coordinates).
 wxColour ScreenPixel(const wxPoint& point);
+// What the screen shows in rect (screen coordinates).
+wxImage ScreenImage(const wxRect& rect);
 // Waits until the screen pixel at point of window (client coordinates) has
 // colour; false when it never does.
 bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour);
