@@ -2,10 +2,12 @@
 
 #include "guibuilder/GuiBuilder.h"
 #include "skin/ImageProbe.h"
+#include "skin/SkinFile.h"
 #include "skin/SkinFrame.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skin/SkinValues.h"
 #include "skin/SkinWindow.h"
+#include "skin/SkinXml.h"
 
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -14,9 +16,9 @@
 #include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/xml/xml.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -81,52 +83,66 @@ wxString FolderOf(const wxString& location)
     return folder;
 }
 
-wxString Attr(const wxXmlNode& node, const wxString& name, const wxString& fallback = wxString())
+wxString Attr(const SkinXmlElement& node, const char* name, const wxString& fallback = wxString())
 {
-    return node.GetAttribute(name, fallback);
+    return node.Attr(name, fallback);
+}
+
+// Whether the attribute is exactly the given text; an absent attribute reads
+// as its default.
+// The attribute's raw text; an absent attribute reads as fallback.
+std::string Raw(const SkinXmlElement& node, const char* name, const char* fallback = "")
+{
+    const std::string* value = node.Find(name);
+    return value ? *value : std::string(fallback);
+}
+
+bool AttrIs(const SkinXmlElement& node, const char* name, const char* text, const char* fallback)
+{
+    const std::string* value = node.Find(name);
+    return value ? *value == text : std::strcmp(fallback, text) == 0;
 }
 
 // Calls visit(child) for every element child, in document order.
 template <typename Visit>
-void ForEachElement(const wxXmlNode& parent, Visit visit)
+void ForEachElement(const SkinXmlElement& parent, Visit visit)
 {
-    for ( const wxXmlNode* child = parent.GetChildren(); child; child = child->GetNext() )
-        if ( child->GetType() == wxXML_ELEMENT_NODE )
-            visit(*child);
+    for ( const SkinXmlElement& child : parent.children )
+        visit(child);
 }
 
-wxSkinFontSpec ReadFont(const wxXmlNode& node)
+wxSkinFontSpec ReadFont(const SkinXmlElement& node)
 {
     wxSkinFontSpec font;
     font.set = true;
     font.face = Attr(node, "name");
-    font.size = SkinValues::ReadInt(Attr(node, "size"));
+    font.size = SkinValues::ReadInt(Raw(node, "size"));
     font.weight = Attr(node, "weight");
-    font.underline = Attr(node, "underline", "false") == "true";
-    font.italic = Attr(node, "italic", "false") == "true";
+    font.underline = AttrIs(node, "underline", "true", "false");
+    font.italic = AttrIs(node, "italic", "true", "false");
     return font;
 }
 
-wxSkinBoxInfo ReadBox(const wxXmlNode& node, bool withAnchor)
+wxSkinBoxInfo ReadBox(const SkinXmlElement& node, bool withAnchor)
 {
     wxSkinBoxInfo box;
-    box.measure = SkinValues::ReadMeasure(Attr(node, "measure"));
+    box.measure = SkinValues::ReadMeasure(Raw(node, "measure"));
     box.normal = Attr(node, "normal");
     box.over = Attr(node, "over");
     box.pressed = Attr(node, "pressed");
     if ( withAnchor )
-        box.anchor = SkinValues::ReadAnchor(Attr(node, "relate_to", "absolute"));
+        box.anchor = SkinValues::ReadAnchor(Raw(node, "relate_to", "absolute"));
     return box;
 }
 
 // The children a "SimpleFrame" and a "Frame" share; false when the child is
 // not one of them.
 template <typename Info>
-bool ReadCommonFrameChild(const wxXmlNode& child, Info& info)
+bool ReadCommonFrameChild(const SkinXmlElement& child, Info& info)
 {
-    const wxString& name = child.GetName();
+    const std::string& name = child.name;
     if ( name == "titleposition" )
-        info.titlePosition = SkinValues::ReadTitlePosition(Attr(child, "placement"));
+        info.titlePosition = SkinValues::ReadTitlePosition(Raw(child, "placement"));
     else if ( name == "titlefont" )
         info.titleFont = ReadFont(child);
     else if ( name == "maximizebox" )
@@ -163,13 +179,13 @@ GroupImageNames ImageNamesOf(int kind)
     }
 }
 
-wxString OptionalAttr(const wxXmlNode& node, const char* name)
+wxString OptionalAttr(const SkinXmlElement& node, const char* name)
 {
     return name ? Attr(node, name) : wxString();
 }
 
 // The widget groups of skin.xml and the kinds they describe.
-int GroupKind(const wxString& elementName)
+int GroupKind(const std::string& elementName)
 {
     static const std::pair<const char*, int> groups[] = {
         {"Buttons", wxSKIN_KIND_BUTTON},       {"Checkboxes", wxSKIN_KIND_CHECKBOX},
@@ -181,33 +197,6 @@ int GroupKind(const wxString& elementName)
             return group.second;
     return -1;
 }
-
-// wxXmlDocument frees its tree recursively, so a file nested a million levels
-// deep would overflow the stack when the document goes; this frees the tree
-// node by node instead.
-class IterativeXmlFree
-{
-public:
-    explicit IterativeXmlFree(wxXmlDocument& xml) : m_xml(xml) {}
-    ~IterativeXmlFree()
-    {
-        std::vector<wxXmlNode*> pending{m_xml.DetachDocumentNode()};
-        while ( !pending.empty() )
-        {
-            wxXmlNode* node = pending.back();
-            pending.pop_back();
-            if ( !node )
-                continue;
-            for ( wxXmlNode* child = node->GetChildren(); child; child = child->GetNext() )
-                pending.push_back(child);
-            node->SetChildren(nullptr);
-            delete node;
-        }
-    }
-
-private:
-    wxXmlDocument& m_xml;
-};
 
 void MoveAndSize(wxWindow& window, int x, int y, int w, int h)
 {
@@ -352,45 +341,48 @@ wxColour wxSkinDocument::GetTransparencyColour() const
 // loading
 // ----------------------------------------------------------------------------
 
-std::unique_ptr<wxFSFile> wxSkinDocument::OpenSkinFile(const wxString& location)
+bool wxSkinDocument::ReadSkinFile(const wxString& location, std::string& bytes)
 {
     wxLogNull quiet;
-    wxFileSystem fs;
     const wxString url = LocationAsURL(location);
+    const bool isLocal = !SkinFile::LocalPath(url).empty();
+    std::string fileBytes;
+    const bool readLocally = isLocal && SkinFile::Read(url, fileBytes);
 
-    std::unique_ptr<wxFSFile> file(fs.OpenFile(url + "#zip:skin.xml", wxFS_READ));
-    if ( file )
+    // Only a ZIP archive can hold skin.xml inside; sparing every folder skin
+    // the archive attempt keeps start-up quick.
+    if ( !isLocal || (readLocally && SkinFile::EndsLikeZip(fileBytes)) )
     {
-        m_baseLocation = url + "#zip:";
-        return file;
+        wxFileSystem fs;
+        std::unique_ptr<wxFSFile> file(fs.OpenFile(url + "#zip:skin.xml", wxFS_READ));
+        if ( file && file->GetStream() )
+        {
+            m_baseLocation = url + "#zip:";
+            return ImageProbe::ReadAll(*file->GetStream(), bytes);
+        }
     }
 
     m_baseLocation = FolderOf(location);
-    file.reset(fs.OpenFile(url, wxFS_READ));
-    return file;
+    if ( !isLocal )
+        return SkinFile::Read(url, bytes);
+    bytes = std::move(fileBytes);
+    return readLocally;
 }
 
 bool wxSkinDocument::LoadSkin(const wxString& location)
 {
-    std::unique_ptr<wxFSFile> file = OpenSkinFile(location);
-    if ( !file || !file->GetStream() )
+    std::string bytes;
+    if ( !ReadSkinFile(location, bytes) )
     {
         wxLogError("Couldn't open the specified skin file.");
         return false;
     }
-    return ReadDocument(*file);
+    return ReadDocument(bytes);
 }
 
-bool wxSkinDocument::ReadDocument(wxFSFile& file)
+bool wxSkinDocument::ReadDocument(const std::string& bytes)
 {
-    wxXmlDocument xml;
-    IterativeXmlFree freeTree(xml);
-    {
-        // A broken file is reported below with one fixed text.
-        wxLogNull quiet;
-        xml.Load(*file.GetStream(), "UTF-8");
-    }
-    const wxXmlNode* root = xml.IsOk() ? xml.GetRoot() : nullptr;
+    std::optional<SkinXmlElement> root = ParseSkinXml(bytes);
     if ( !root )
     {
         wxLogError("Couldn't get XML root.");
@@ -398,9 +390,9 @@ bool wxSkinDocument::ReadDocument(wxFSFile& file)
     }
 
     ReadRootProperties(*root);
-    ForEachElement(*root, [this](const wxXmlNode& element)
+    ForEachElement(*root, [this](const SkinXmlElement& element)
     {
-        const wxString& name = element.GetName();
+        const std::string& name = element.name;
         const int groupKind = GroupKind(name);
         if ( name == "SimpleFrame" )
             ReadSimpleFrame(element);
@@ -416,7 +408,7 @@ bool wxSkinDocument::ReadDocument(wxFSFile& file)
     return true;
 }
 
-void wxSkinDocument::ReadRootProperties(const wxXmlNode& root)
+void wxSkinDocument::ReadRootProperties(const SkinXmlElement& root)
 {
     m_properties.name = Attr(root, "name");
     m_properties.author = Attr(root, "author");
@@ -426,7 +418,7 @@ void wxSkinDocument::ReadRootProperties(const wxXmlNode& root)
     m_properties.customInfo = Attr(root, "customInfo");
 }
 
-void wxSkinDocument::ReadSimpleFrame(const wxXmlNode& element)
+void wxSkinDocument::ReadSimpleFrame(const SkinXmlElement& element)
 {
     const wxString name = Attr(element, "name");
     if ( m_simpleFrames.count(name) )
@@ -436,27 +428,27 @@ void wxSkinDocument::ReadSimpleFrame(const wxXmlNode& element)
     }
 
     wxSkinSimpleFrameInfo info;
-    info.movable = Attr(element, "movable", "no") == "yes";
+    info.movable = AttrIs(element, "movable", "yes", "no");
     info.skin = Attr(element, "skin");
     info.layout = Attr(element, "guibuilder");
-    ForEachElement(element, [&info](const wxXmlNode& child)
+    ForEachElement(element, [&info](const SkinXmlElement& child)
     {
         if ( ReadCommonFrameChild(child, info) )
             return;
-        const wxString& childName = child.GetName();
+        const std::string& childName = child.name;
         if ( childName == "closebox" )
             info.closeBox = ReadBox(child, false);
         else if ( childName == "minimizebox" )
             info.minimizeBox = ReadBox(child, false);
         else if ( childName == "titlebar" )
-            info.titleBar = SkinValues::ReadMeasure(Attr(child, "measure"));
+            info.titleBar = SkinValues::ReadMeasure(Raw(child, "measure"));
         else if ( childName == "client_area" )
-            info.clientArea = SkinValues::ReadMeasure(Attr(child, "measure"));
+            info.clientArea = SkinValues::ReadMeasure(Raw(child, "measure"));
     });
     m_simpleFrames[name] = info;
 }
 
-void wxSkinDocument::ReadFrame(const wxXmlNode& element)
+void wxSkinDocument::ReadFrame(const SkinXmlElement& element)
 {
     const wxString name = Attr(element, "name");
     if ( m_frames.count(name) )
@@ -466,7 +458,7 @@ void wxSkinDocument::ReadFrame(const wxXmlNode& element)
     }
 
     wxSkinFrameInfo info;
-    info.movable = Attr(element, "movable", "no") == "yes";
+    info.movable = AttrIs(element, "movable", "yes", "no");
     info.layout = Attr(element, "guibuilder");
     const std::pair<const char*, wxString wxSkinFrameInfo::*> pieces[] = {
         {"top", &wxSkinFrameInfo::top},
@@ -479,17 +471,17 @@ void wxSkinDocument::ReadFrame(const wxXmlNode& element)
         {"right", &wxSkinFrameInfo::right},
         {"body", &wxSkinFrameInfo::body},
     };
-    ForEachElement(element, [&](const wxXmlNode& child)
+    ForEachElement(element, [&](const SkinXmlElement& child)
     {
         if ( ReadCommonFrameChild(child, info) )
             return;
-        const wxString& childName = child.GetName();
+        const std::string& childName = child.name;
         if ( childName == "closebox" )
             info.closeBox = ReadBox(child, true);
         else if ( childName == "minimizebox" )
             info.minimizeBox = ReadBox(child, true);
         else if ( childName == "titlebar" )
-            info.titleBarHeight = SkinValues::ReadInt(Attr(child, "height", "10"));
+            info.titleBarHeight = SkinValues::ReadInt(Raw(child, "height", "10"));
         for ( const auto& piece : pieces )
             if ( childName == piece.first )
                 info.*piece.second = Attr(child, "skin");
@@ -497,27 +489,27 @@ void wxSkinDocument::ReadFrame(const wxXmlNode& element)
     m_frames[name] = info;
 }
 
-void wxSkinDocument::ReadWidgetGroup(const wxXmlNode& group, int kind)
+void wxSkinDocument::ReadWidgetGroup(const SkinXmlElement& group, int kind)
 {
     const GroupImageNames images = ImageNamesOf(kind);
-    ForEachElement(group, [&](const wxXmlNode& child)
+    ForEachElement(group, [&](const SkinXmlElement& child)
     {
-        wxString key = child.GetName();
-        if ( key == "default" )
+        wxString key = wxString::FromUTF8(child.name);
+        if ( child.name == "default" )
             key += KindWord(kind);
         if ( m_widgets.count(key) )
         {
-            wxLogError("Group %s: Label \"%s\" allready in use", group.GetName(), key);
+            wxLogError("Group %s: Label \"%s\" allready in use", wxString::FromUTF8(group.name), key);
             return;
         }
 
         wxSkinWidgetInfo info;
         info.kind = kind;
-        info.shown = Attr(child, "shown", "true") != "false";
+        info.shown = !AttrIs(child, "shown", "false", "true");
         if ( !key.StartsWith("default") )
         {
-            std::tie(info.x, info.y) = SkinValues::ReadPair(Attr(child, "pos"));
-            std::tie(info.w, info.h) = SkinValues::ReadPair(Attr(child, "size"));
+            std::tie(info.x, info.y) = SkinValues::ReadPair(Raw(child, "pos"));
+            std::tie(info.w, info.h) = SkinValues::ReadPair(Raw(child, "size"));
         }
         info.normal = OptionalAttr(child, images.normal);
         info.state = OptionalAttr(child, images.state);
@@ -527,23 +519,23 @@ void wxSkinDocument::ReadWidgetGroup(const wxXmlNode& group, int kind)
     });
 }
 
-void wxSkinDocument::ReadPlacements(const wxXmlNode& element)
+void wxSkinDocument::ReadPlacements(const SkinXmlElement& element)
 {
-    ForEachElement(element, [this](const wxXmlNode& child)
+    ForEachElement(element, [this](const SkinXmlElement& child)
     {
         wxSkinPlacementInfo info;
         info.shown = Attr(child, "shown", "true").Lower() == "true";
-        std::tie(info.x, info.y) = SkinValues::ReadPair(Attr(child, "pos"));
-        std::tie(info.w, info.h) = SkinValues::ReadPair(Attr(child, "size"));
-        m_placements[child.GetName()] = info;
+        std::tie(info.x, info.y) = SkinValues::ReadPair(Raw(child, "pos"));
+        std::tie(info.w, info.h) = SkinValues::ReadPair(Raw(child, "size"));
+        m_placements[wxString::FromUTF8(child.name)] = info;
     });
 }
 
-void wxSkinDocument::ReadTransparency(const wxXmlNode& element)
+void wxSkinDocument::ReadTransparency(const SkinXmlElement& element)
 {
-    m_transparency[0] = SkinValues::ReadUnsigned(Attr(element, "red"));
-    m_transparency[1] = SkinValues::ReadUnsigned(Attr(element, "green"));
-    m_transparency[2] = SkinValues::ReadUnsigned(Attr(element, "blue"));
+    m_transparency[0] = SkinValues::ReadUnsigned(Raw(element, "red"));
+    m_transparency[1] = SkinValues::ReadUnsigned(Raw(element, "green"));
+    m_transparency[2] = SkinValues::ReadUnsigned(Raw(element, "blue"));
 }
 
 // ----------------------------------------------------------------------------
@@ -552,13 +544,8 @@ void wxSkinDocument::ReadTransparency(const wxXmlNode& element)
 
 wxImage wxSkinDocument::LoadSkinImage(const wxString& location) const
 {
-    wxFileSystem fs;
-    std::unique_ptr<wxFSFile> file(fs.OpenFile(location, wxFS_READ));
-    if ( !file || !file->GetStream() )
-        return wxImage();
-
     std::string bytes;
-    if ( !ImageProbe::ReadAll(*file->GetStream(), bytes) || !ImageProbe::IsDecodable(bytes) )
+    if ( !SkinFile::Read(location, bytes) || !ImageProbe::IsDecodable(bytes) )
         return wxImage();
 
     wxMemoryInputStream stream(bytes.data(), bytes.size());

@@ -11,11 +11,11 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
-class wxFSFile;
 class wxWindow;
-class wxXmlNode;
+struct SkinXmlElement;
 class wxSkinWindow;
 class wxSkinFrame;
 class wxSkinFrameBase;
@@ -82,14 +82,15 @@ public:
     static wxString KindWord(int kind);
 
 private:
-    std::unique_ptr<wxFSFile> OpenSkinFile(const wxString& location);
-    bool ReadDocument(wxFSFile& file);
-    void ReadRootProperties(const wxXmlNode& root);
-    void ReadSimpleFrame(const wxXmlNode& element);
-    void ReadFrame(const wxXmlNode& element);
-    void ReadWidgetGroup(const wxXmlNode& group, int kind);
-    void ReadPlacements(const wxXmlNode& element);
-    void ReadTransparency(const wxXmlNode& element);
+    // Reads skin.xml from an archive or a file and sets the base location.
+    bool ReadSkinFile(const wxString& location, std::string& bytes);
+    bool ReadDocument(const std::string& bytes);
+    void ReadRootProperties(const SkinXmlElement& root);
+    void ReadSimpleFrame(const SkinXmlElement& element);
+    void ReadFrame(const SkinXmlElement& element);
+    void ReadWidgetGroup(const SkinXmlElement& group, int kind);
+    void ReadPlacements(const SkinXmlElement& element);
+    void ReadTransparency(const SkinXmlElement& element);
 
     void ApplySimpleFrame(const wxSkinSimpleFrameInfo& info, wxSkinSimpleFrame& frame);
     void ApplyFrame(const wxSkinFrameInfo& info, wxSkinFrame& frame);

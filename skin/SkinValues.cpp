@@ -1,7 +1,7 @@
 #include "skin/SkinValues.h"
 
-#include <wx/tokenzr.h>
-
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -14,64 +14,66 @@ namespace
 struct ScannedNumber
 {
     bool negative = false;
-    bool overflow = false;
     std::uint64_t magnitude = 0;   // capped just above 2^32
 };
 
-// The part of strtol/strtoul they share: skip blanks, read a sign and digits.
-ScannedNumber Scan(const wxString& text)
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The part of strtol/strtoul they share, over text[from, to): skip blanks,
+// read a sign and digits.
+ScannedNumber Scan(const std::string& text, size_t from, size_t to)
 {
     constexpr std::uint64_t cap = std::uint64_t(1) << 33;
     ScannedNumber number;
-    auto it = text.begin();
-    while ( it != text.end() && (*it == ' ' || *it == '\t' || *it == '\n' ||
-                                 *it == '\r' || *it == '\f' || *it == '\v') )
-        ++it;
-    if ( it != text.end() && (*it == '+' || *it == '-') )
-    {
-        number.negative = *it == '-';
-        ++it;
-    }
-    for ( ; it != text.end() && *it >= '0' && *it <= '9'; ++it )
-    {
-        number.magnitude = number.magnitude * 10 + (*it - '0');
-        if ( number.magnitude > cap )
-        {
-            number.magnitude = cap;
-            number.overflow = true;
-        }
-    }
+    size_t i = from;
+    while ( i < to && IsBlank(text[i]) )
+        ++i;
+    if ( i < to && (text[i] == '+' || text[i] == '-') )
+        number.negative = text[i++] == '-';
+    for ( ; i < to && text[i] >= '0' && text[i] <= '9'; ++i )
+        number.magnitude = std::min(number.magnitude * 10 + (text[i] - '0'), cap);
     return number;
 }
 
-int PartAsInt(const wxArrayString& parts, size_t index)
+int SaturatedInt(const ScannedNumber& n)
 {
-    return index < parts.size() ? ReadInt(parts[index]) : 0;
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t value = n.negative ? -std::int64_t(n.magnitude) : std::int64_t(n.magnitude);
+    return int(std::clamp(value, low, high));
 }
 
-wxArrayString SplitAtCommas(const wxString& text)
+// The integers of a comma-separated list, each read like ReadInt; parts the
+// text does not have read 0.
+template <size_t N>
+std::array<int, N> ReadList(const std::string& text)
 {
-    return wxSplit(text, ',', '\0');
+    std::array<int, N> values{};
+    size_t from = 0;
+    for ( size_t i = 0; i < N && from <= text.size(); ++i )
+    {
+        size_t comma = text.find(',', from);
+        if ( comma == std::string::npos )
+            comma = text.size();
+        values[i] = SaturatedInt(Scan(text, from, comma));
+        from = comma + 1;
+    }
+    return values;
 }
 
 } // anonymous namespace
 
-int ReadInt(const wxString& text)
+int ReadInt(const std::string& text)
 {
-    const ScannedNumber n = Scan(text);
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t value = n.negative ? -std::int64_t(n.magnitude) : std::int64_t(n.magnitude);
-    if ( value < low )
-        return int(low);
-    if ( value > high )
-        return int(high);
-    return int(value);
+    return SaturatedInt(Scan(text, 0, text.size()));
 }
 
-std::uint32_t ReadUnsigned(const wxString& text)
+std::uint32_t ReadUnsigned(const std::string& text)
 {
-    const ScannedNumber n = Scan(text);
+    const ScannedNumber n = Scan(text, 0, text.size());
     constexpr std::uint64_t high = std::numeric_limits<std::uint32_t>::max();
     if ( n.magnitude > high )
         return std::uint32_t(high);
@@ -79,28 +81,28 @@ std::uint32_t ReadUnsigned(const wxString& text)
     return n.negative ? std::uint32_t(0u - value) : value;
 }
 
-wxSkinRect ReadMeasure(const wxString& text)
+wxSkinRect ReadMeasure(const std::string& text)
 {
-    const wxArrayString parts = SplitAtCommas(text);
+    const auto values = ReadList<4>(text);
     wxSkinRect rect;
-    rect.x = PartAsInt(parts, 0);
-    rect.y = PartAsInt(parts, 1);
-    rect.w = PartAsInt(parts, 2);
-    rect.h = PartAsInt(parts, 3);
+    rect.x = values[0];
+    rect.y = values[1];
+    rect.w = values[2];
+    rect.h = values[3];
     return rect;
 }
 
-std::pair<int, int> ReadPair(const wxString& text)
+std::pair<int, int> ReadPair(const std::string& text)
 {
     if ( text.empty() )
         return {-1, -1};
-    const wxArrayString parts = SplitAtCommas(text);
-    return {PartAsInt(parts, 0), PartAsInt(parts, 1)};
+    const auto values = ReadList<2>(text);
+    return {values[0], values[1]};
 }
 
-wxSkinTitlePosition ReadTitlePosition(const wxString& text)
+wxSkinTitlePosition ReadTitlePosition(const std::string& text)
 {
-    const wxString word = text.Lower();
+    const wxString word = wxString::FromUTF8(text).Lower();
     if ( word == "middle" )
         return wxSKIN_TITLE_MIDDLE;
     if ( word == "right" )
@@ -108,7 +110,7 @@ wxSkinTitlePosition ReadTitlePosition(const wxString& text)
     return wxSKIN_TITLE_LEFT;
 }
 
-wxSkinBoxAnchor ReadAnchor(const wxString& text)
+wxSkinBoxAnchor ReadAnchor(const std::string& text)
 {
     if ( text == "top" )
         return wxSKIN_ANCHOR_TOP;

@@ -59,6 +59,17 @@ const char* const FULL_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
 </skin>
 )";
 
+std::string Utf16Le(const std::u16string& text)
+{
+    std::string bytes;
+    for ( char16_t unit : text )
+    {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
+
 class SkinDocumentTest : public ::testing::Test
 {
 protected:
@@ -182,6 +193,8 @@ TEST_F(SkinDocumentTest, FaultsGiveTheirMessagesInOrder)
         {"not XML", "just some words", false, {"Couldn't get XML root."}},
         {"binary", std::string("\x00\xff\x12\x89PNG", 7), false, {"Couldn't get XML root."}},
         {"truncated", "<skin name=\"a\"><Buttons><b normal=", false, {"Couldn't get XML root."}},
+        {"junk after the root", "<skin name='a'><Buttons><k/></Buttons></skin><more/>", false,
+         {"Couldn't get XML root."}},
         {"duplicate frames",
          "<s><SimpleFrame name='F' skin='1'/><SimpleFrame name='F' skin='2'/>"
          "<Frame name='F'/><Frame name='F'/></s>",
@@ -202,8 +215,24 @@ TEST_F(SkinDocumentTest, FaultsGiveTheirMessagesInOrder)
     }
 
     Doc().Clear();
-    ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml", cases[4].content)));
+    ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml", cases[5].content)));
     EXPECT_EQ("1", Doc().GetSimpleFrames().at("F").skin);   // the first one stays
+}
+
+TEST_F(SkinDocumentTest, TextIsReadInTheEncodingTheFileDeclares)
+{
+    const struct { const char* name; std::string bytes; } cases[] = {
+        {"undeclared UTF-8", "<s name='Caf\xc3\xa9 \xe2\x82\xac'/>"},
+        {"windows-1252", "<?xml version='1.0' encoding='windows-1252'?><s name='Caf\xe9 \x80'/>"},
+        {"UTF-16LE with a byte-order mark", Utf16Le(u"\ufeff<s name='Caf\u00e9 \u20ac'/>")},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        Doc().Clear();
+        ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml", c.bytes)));
+        EXPECT_EQ(wxString::FromUTF8("Caf\xc3\xa9 \xe2\x82\xac"), Doc().GetSkinName());
+    }
 }
 
 TEST_F(SkinDocumentTest, HugeAndDeeplyNestedFilesLoadWithoutExhaustingTheStack)
