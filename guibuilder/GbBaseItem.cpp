@@ -1,4 +1,5 @@
 #include "guibuilder/GbBaseItem.h"
+#include "guibuilder/GbItemPool.h"
 #include "guibuilder/GbParseBuffer.h"
 
 #include <wx/defs.h>
@@ -130,13 +131,22 @@ bool wxGbBaseItem::ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxStrin
     if ( buffer.Peek() == ':' )
     {
         buffer.Advance();
-        wxString identifier;
-        if ( !buffer.ParseIdentifier(identifier) )
+        // A failed label fails the element, so the label may be read in place.
+        if ( !buffer.ParseIdentifier(label) )
         {
             wxGbLogParseError(buffer, "Missing label at end of item");
             return false;
         }
-        label = identifier;
     }
     return true;
+}
+
+void* wxGbBaseItem::operator new(size_t size)
+{
+    return wxGbItemPool::Allocate(size);
+}
+
+void wxGbBaseItem::operator delete(void* memory, size_t size)
+{
+    wxGbItemPool::Release(memory, size);
 }

@@ -19,6 +19,10 @@ public:
     wxGbBaseItem(const wxGbBaseItem&) = delete;
     wxGbBaseItem& operator=(const wxGbBaseItem&) = delete;
 
+    // Items come from wxGbItemPool: a layout creates many small ones at once.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
     // With no other item, checks this item alone; otherwise checks that the two
     // do not clash. Logs what is wrong.
     virtual bool Verify(const wxGbBaseItem* other) const;

@@ -3,15 +3,11 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
 {
-
-bool IsBlank(wxChar c)
-{
-    return c == 9 || c == 32 || c == 10 || c == 13;
-}
 
 bool IsDigit(wxChar c)
 {
@@ -26,83 +22,47 @@ bool IsIdentifierStart(wxChar c)
 } // anonymous namespace
 
 wxGbParseBuffer::wxGbParseBuffer(const wxString& text)
-    : m_text(text),
-      m_chars(m_text.wc_str()),
-      m_length(m_text.length())
+    : m_chars(text.wc_str()),
+      m_length(text.length())
 {
     m_marks.reserve(64);
-    m_marks.push_back(Mark{0, 1, 1});
 }
 
 wxGbParseBuffer::~wxGbParseBuffer() = default;
 
-wxChar wxGbParseBuffer::Advance(int count)
-{
-    Mark& mark = m_marks.back();
-    wxChar last = 0;
-    for ( ; count > 0 && size_t(mark.pos) < m_length; --count )
-    {
-        last = m_chars[mark.pos++];
-        if ( last == 10 || last == 13 )
-        {
-            mark.col = 1;
-            ++mark.row;
-        }
-        else
-        {
-            ++mark.col;
-        }
-    }
-    return last;
-}
-
-void wxGbParseBuffer::SkipBlanks()
+void wxGbParseBuffer::SkipBlanksAndComments()
 {
     for ( ;; )
     {
-        const wxChar c = Peek();
-        if ( IsBlank(c) )
-        {
-            Advance();
-        }
-        else if ( c == '/' && Peek(1) == '*' )
-        {
-            Advance(2);
-            while ( !AtEnd() && !(Peek() == '*' && Peek(1) == '/') )
-                Advance();
-            Advance(2);
-        }
-        else
-        {
+        while ( m_pos < m_length && IsBlank(m_chars[m_pos]) )
+            ++m_pos;
+        if ( Peek() != '/' || Peek(1) != '*' )
             return;
-        }
-    }
-}
-
-void wxGbParseBuffer::PushMark()
-{
-    m_marks.push_back(m_marks.back());
-}
-
-void wxGbParseBuffer::RestoreMark()
-{
-    if ( m_marks.size() > 1 )
-        m_marks.pop_back();
-}
-
-void wxGbParseBuffer::CommitMark()
-{
-    if ( m_marks.size() > 1 )
-    {
-        const Mark kept = m_marks.back();
-        m_marks.pop_back();
-        m_marks.back() = kept;
+        m_pos += 2;
+        while ( m_pos < m_length && !(m_chars[m_pos] == '*' && Peek(1) == '/') )
+            ++m_pos;
+        Advance(2);
     }
 }
 
 wxString wxGbParseBuffer::FormatPosition() const
 {
-    return wxString::Format("At Row %i, Col %i (Pos %i) - ", Top().row, Top().col, Top().pos);
+    if ( !m_lineBreaksFound )
+    {
+        for ( size_t i = 0; i < m_length; ++i )
+        {
+            if ( m_chars[i] == 10 || m_chars[i] == 13 )
+                m_lineBreaks.push_back(i);
+        }
+        m_lineBreaksFound = true;
+    }
+    // Rows passed: the line breaks before the position; the column counts
+    // from the character after the last of them.
+    const auto next = std::lower_bound(m_lineBreaks.begin(), m_lineBreaks.end(), m_pos);
+    const size_t rowsPassed = next - m_lineBreaks.begin();
+    const size_t rowStart = rowsPassed ? *(next - 1) + 1 : 0;
+    return wxString::Format("At Row %i, Col %i (Pos %i) - ",
+                            int(rowsPassed + 1), int(m_pos - rowStart + 1), int(m_pos));
 }
 
 bool wxGbParseBuffer::ParseNumber(int& value)
@@ -131,27 +91,32 @@ bool wxGbParseBuffer::ParseIdentifier(wxString& identifier)
     if ( !IsIdentifierStart(Peek()) )
         return false;
 
-    const int start = GetPosition();
-    while ( IsIdentifierStart(Peek()) || IsDigit(Peek()) )
-        Advance();
-    identifier.assign(m_chars + start, GetPosition() - start);
+    const size_t start = m_pos;
+    while ( m_pos < m_length && (IsIdentifierStart(m_chars[m_pos]) || IsDigit(m_chars[m_pos])) )
+        ++m_pos;
+    identifier.assign(m_chars + start, m_pos - start);
     return true;
 }
 
 bool wxGbParseBuffer::ParseQuoted(wxString& text)
 {
     text.clear();
+    return AppendQuoted(text);
+}
+
+bool wxGbParseBuffer::AppendQuoted(wxString& text)
+{
     if ( Peek() != '\'' )
         return false;
     Advance();
 
     for ( ;; )
     {
-        // Copy each run without escapes in one go; the text may be large.
-        const int start = GetPosition();
-        while ( !AtEnd() && Peek() != '\'' && Peek() != '\\' )
-            Advance();
-        text.append(m_chars + start, GetPosition() - start);
+        // Copy each run without escapes in one go.
+        const size_t start = m_pos;
+        while ( m_pos < m_length && m_chars[m_pos] != '\'' && m_chars[m_pos] != '\\' )
+            ++m_pos;
+        text.append(m_chars + start, m_pos - start);
 
         if ( AtEnd() )
             return false;

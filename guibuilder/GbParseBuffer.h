@@ -6,6 +6,8 @@
 
 // The reading position over one layout text, with a stack of marks so that
 // every element can be tried and undone (backtracking recursive descent).
+// Marks hold only positions: rows and columns are worked out when a message
+// needs them, which keeps the reading itself to a pointer walk.
 class wxGbParseBuffer
 {
 public:
@@ -13,30 +15,60 @@ public:
     // sizers); deeper texts are refused so that parsing cannot exhaust the stack.
     static const int MaxNesting = 100;
 
+    // Reads the text in place: it must outlive the buffer.
     explicit wxGbParseBuffer(const wxString& text);
+    explicit wxGbParseBuffer(wxString&& text) = delete;
     virtual ~wxGbParseBuffer();
 
     // The character n places after the current position, 0 at or past the end.
     wxChar Peek(int n = 0) const
     {
-        const size_t at = size_t(Top().pos) + n;
+        const size_t at = m_pos + n;
         return at < m_length ? m_chars[at] : wxChar(0);
     }
-    bool AtEnd() const { return size_t(Top().pos) >= m_length; }
-    int GetPosition() const { return Top().pos; }
+    bool AtEnd() const { return m_pos >= m_length; }
+    int GetPosition() const { return int(m_pos); }
 
-    wxChar Advance(int count = 1);
-    void SkipBlanks();
+    // Moves forward over up to count characters; returns the last one passed,
+    // 0 if already at the end.
+    wxChar Advance(int count = 1)
+    {
+        if ( AtEnd() )
+            return 0;
+        m_pos = m_pos + count < m_length ? m_pos + count : m_length;
+        return m_chars[m_pos - 1];
+    }
+    void SkipBlanks()
+    {
+        // Most calls find no blank at all.
+        if ( m_pos < m_length && (IsBlank(m_chars[m_pos]) || m_chars[m_pos] == '/') )
+            SkipBlanksAndComments();
+    }
 
-    void PushMark();
-    void RestoreMark();
-    void CommitMark();
+    void PushMark() { m_marks.push_back(m_pos); }
+    void RestoreMark()
+    {
+        if ( !m_marks.empty() )
+        {
+            m_pos = m_marks.back();
+            m_marks.pop_back();
+        }
+    }
+    void CommitMark()
+    {
+        if ( !m_marks.empty() )
+            m_marks.pop_back();
+    }
 
+    // "At Row r, Col c (Pos p) - " for the current position. A line feed and
+    // a carriage return each start a new row.
     wxString FormatPosition() const;
 
     bool ParseNumber(int& value);
     bool ParseIdentifier(wxString& identifier);
     bool ParseQuoted(wxString& text);
+    // As ParseQuoted, but adds the quoted text to what the output holds.
+    bool AppendQuoted(wxString& text);
     // Leaves an output untouched when its number is absent.
     bool ParseNumberPair(int& first, int& second);
 
@@ -47,21 +79,21 @@ public:
     bool EnterNesting() { return ++m_nesting <= MaxNesting; }
     void LeaveNesting() { --m_nesting; }
 
+    static bool IsBlank(wxChar c) { return c == 9 || c == 32 || c == 10 || c == 13; }
+
 private:
-    struct Mark
-    {
-        int pos;
-        int row;
-        int col;
-    };
+    void SkipBlanksAndComments();
 
-    const Mark& Top() const { return m_marks.back(); }
-
-    const wxString m_text;
     const wxChar* m_chars;
     size_t m_length;
-    std::vector<Mark> m_marks;
+    // The current position; the saved positions of the attempts under way
+    // lie on the mark stack beneath it.
+    size_t m_pos = 0;
+    std::vector<size_t> m_marks;
     int m_nesting = 0;
+    // Positions of every line break, found on the first message.
+    mutable std::vector<size_t> m_lineBreaks;
+    mutable bool m_lineBreaksFound = false;
 };
 
 // Logs a parse message prefixed with the buffer's current position.

@@ -249,7 +249,7 @@ int wxGbSizerItem::ParseWindowChild(wxGbParseBuffer& buffer)
         return -1;
     }
     buffer.CommitMark();
-    m_children.push_back(child);
+    AppendChild(child);
     return result;
 }
 
@@ -266,8 +266,17 @@ int wxGbSizerItem::ParseSizerChild(wxGbParseBuffer& buffer)
         return -1;
     }
     buffer.CommitMark();
-    m_children.push_back(child);
+    AppendChild(child);
     return result;
+}
+
+void wxGbSizerItem::AppendChild(wxGbBaseItem* child)
+{
+    // Bodies mostly hold a handful of elements: start with room for several
+    // instead of growing one by one.
+    if ( m_children.empty() )
+        m_children.reserve(8);
+    m_children.push_back(child);
 }
 
 wxSizer* wxGbSizerItem::Realize(wxGuiBuilder& builder, wxWindow* parent)

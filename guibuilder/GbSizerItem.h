@@ -54,6 +54,7 @@ private:
     bool ParseDefaultsDirective(wxGbParseBuffer& buffer);
     int ParseWindowChild(wxGbParseBuffer& buffer);
     int ParseSizerChild(wxGbParseBuffer& buffer);
+    void AppendChild(wxGbBaseItem* child);
     bool AddChild(wxGuiBuilder& builder, wxWindow* parent, wxGbBaseItem* child);
     void AddGrowables(wxFlexGridSizer& grid) const;
 

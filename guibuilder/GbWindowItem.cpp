@@ -20,39 +20,39 @@ namespace
 
 struct AutoId
 {
-    const char* name;
+    const wxChar* name;
     int id;
 };
 
 // Searched in this order.
 const AutoId s_autoIds[] =
 {
-    { "OK", wxID_OK },
-    { "CANCEL", wxID_CANCEL },
-    { "APPLY", wxID_APPLY },
-    { "YES", wxID_YES },
-    { "NO", wxID_NO },
-    { "STATIC", wxID_STATIC },
-    { "FORWARD", wxID_FORWARD },
-    { "BACKWARD", wxID_BACKWARD },
-    { "DEFAULT", wxID_DEFAULT },
-    { "MORE", wxID_MORE },
-    { "SETUP", wxID_SETUP },
-    { "RESET", wxID_RESET },
-    { "CONTEXTHELP", wxID_CONTEXT_HELP },
-    { "YESTOALL", wxID_YESTOALL },
-    { "NOTOALL", wxID_NOTOALL },
-    { "ABORT", wxID_ABORT },
-    { "RETRY", wxID_RETRY },
-    { "IGNORE", wxID_IGNORE },
-    { "ADD", wxID_ADD },
-    { "REMOVE", wxID_REMOVE },
-    { "UP", wxID_UP },
-    { "DOWN", wxID_DOWN },
-    { "HOME", wxID_HOME },
-    { "REFRESH", wxID_REFRESH },
-    { "STOP", wxID_STOP },
-    { "INDEX", wxID_INDEX },
+    { wxS("OK"), wxID_OK },
+    { wxS("CANCEL"), wxID_CANCEL },
+    { wxS("APPLY"), wxID_APPLY },
+    { wxS("YES"), wxID_YES },
+    { wxS("NO"), wxID_NO },
+    { wxS("STATIC"), wxID_STATIC },
+    { wxS("FORWARD"), wxID_FORWARD },
+    { wxS("BACKWARD"), wxID_BACKWARD },
+    { wxS("DEFAULT"), wxID_DEFAULT },
+    { wxS("MORE"), wxID_MORE },
+    { wxS("SETUP"), wxID_SETUP },
+    { wxS("RESET"), wxID_RESET },
+    { wxS("CONTEXTHELP"), wxID_CONTEXT_HELP },
+    { wxS("YESTOALL"), wxID_YESTOALL },
+    { wxS("NOTOALL"), wxID_NOTOALL },
+    { wxS("ABORT"), wxID_ABORT },
+    { wxS("RETRY"), wxID_RETRY },
+    { wxS("IGNORE"), wxID_IGNORE },
+    { wxS("ADD"), wxID_ADD },
+    { wxS("REMOVE"), wxID_REMOVE },
+    { wxS("UP"), wxID_UP },
+    { wxS("DOWN"), wxID_DOWN },
+    { wxS("HOME"), wxID_HOME },
+    { wxS("REFRESH"), wxID_REFRESH },
+    { wxS("STOP"), wxID_STOP },
+    { wxS("INDEX"), wxID_INDEX },
 };
 
 int FindAutoId(const wxString& name)
@@ -127,25 +127,34 @@ void wxGbWindowItem::Collect(std::vector<wxGbBaseItem*>& items)
 
 int wxGbWindowItem::Parse(wxGbParseBuffer& buffer)
 {
-    static const ElementParser parsers[] =
+    // In the order they are tried, each with the character it starts with;
+    // a parser whose character is not next would find nothing.
+    static const struct
     {
-        &wxGbWindowItem::ParseSubstitute,
-        &wxGbWindowItem::ParseStaticText,
-        &wxGbWindowItem::ParsePanel,
-        &wxGbWindowItem::ParseButton,
-        &wxGbWindowItem::ParseRadioButton,
-        &wxGbWindowItem::ParseCheckBox,
-        &wxGbWindowItem::ParseTextCtrl,
-        &wxGbWindowItem::ParseTag,
-        &wxGbWindowItem::ParseNotebook,
+        wxChar introducer;
+        ElementParser parser;
+    } parsers[] =
+    {
+        { '$', &wxGbWindowItem::ParseSubstitute },
+        { '\'', &wxGbWindowItem::ParseStaticText },
+        { '#', &wxGbWindowItem::ParsePanel },
+        { '[', &wxGbWindowItem::ParseButton },
+        { '(', &wxGbWindowItem::ParseRadioButton },
+        { '[', &wxGbWindowItem::ParseCheckBox },
+        { '[', &wxGbWindowItem::ParseTextCtrl },
+        { '<', &wxGbWindowItem::ParseTag },
+        { 'T', &wxGbWindowItem::ParseNotebook },
     };
 
     buffer.SkipBlanks();
-    for ( ElementParser parser : parsers )
+    const wxChar next = buffer.Peek();
+    for ( const auto& entry : parsers )
     {
+        if ( entry.introducer != next )
+            continue;
         buffer.PushMark();
         Reset();
-        const int result = (this->*parser)(buffer);
+        const int result = (this->*entry.parser)(buffer);
         if ( result > 0 )
         {
             buffer.CommitMark();
@@ -354,19 +363,15 @@ int wxGbWindowItem::ParseTextCtrl(wxGbParseBuffer& buffer)
         buffer.Advance();
     m_multiLine = run == '=';
 
-    bool first = true;
-    wxString segment;
-    for ( buffer.SkipBlanks(); buffer.Peek() == '\''; buffer.SkipBlanks() )
+    for ( bool first = true; buffer.SkipBlanks(), buffer.Peek() == '\''; first = false )
     {
-        if ( !buffer.ParseQuoted(segment) )
+        if ( m_multiLine && !first )
+            m_text += '\n';
+        if ( !buffer.AppendQuoted(m_text) )
         {
             wxGbLogParseError(buffer, "Error while parsing text");
             return -1;
         }
-        if ( m_multiLine && !first )
-            m_text += '\n';
-        m_text += segment;
-        first = false;
     }
 
     while ( buffer.Peek() == run )
@@ -390,7 +395,7 @@ int wxGbWindowItem::ParseTag(wxGbParseBuffer& buffer)
     if ( !buffer.ParseIdentifier(name) )
         return 0;
 
-    if ( name == "spc" && buffer.Peek() == ':' )
+    if ( name == wxS("spc") && buffer.Peek() == ':' )
     {
         buffer.Advance();
         int width = -1;
@@ -410,11 +415,11 @@ int wxGbWindowItem::ParseTag(wxGbParseBuffer& buffer)
         return 0;
     buffer.Advance();
 
-    if ( name == "hdiv" )
+    if ( name == wxS("hdiv") )
         m_kind = wxGB_WINDOW_HLINE;
-    else if ( name == "vdiv" )
+    else if ( name == wxS("vdiv") )
         m_kind = wxGB_WINDOW_VLINE;
-    else if ( name == "spc" )
+    else if ( name == wxS("spc") )
         m_kind = wxGB_WINDOW_SPACER;
     return buffer.GetPosition();
 }

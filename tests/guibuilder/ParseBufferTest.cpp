@@ -8,7 +8,8 @@
 
 TEST(GbParseBuffer, CountsRowsAndColumnsWithCarriageReturnsAsRows)
 {
-    wxGbParseBuffer buffer("a\tb\r\nc");
+    const wxString text("a\tb\r\nc");
+    wxGbParseBuffer buffer(text);
     EXPECT_EQ(buffer.FormatPosition(), "At Row 1, Col 1 (Pos 0) - ");
     buffer.Advance(3);
     EXPECT_EQ(buffer.FormatPosition(), "At Row 1, Col 4 (Pos 3) - ");
@@ -24,7 +25,8 @@ TEST(GbParseBuffer, CountsRowsAndColumnsWithCarriageReturnsAsRows)
 
 TEST(GbParseBuffer, MarksRestoreOrCommitThePosition)
 {
-    wxGbParseBuffer buffer("abcdef");
+    const wxString text("abcdef");
+    wxGbParseBuffer buffer(text);
     buffer.PushMark();
     buffer.Advance(2);
     buffer.PushMark();
@@ -56,7 +58,8 @@ TEST(GbParseBuffer, SkipsBlanksAndComments)
     };
     for ( const auto& c : cases )
     {
-        wxGbParseBuffer buffer(wxString::FromUTF8(c.text));
+        const wxString text = wxString::FromUTF8(c.text);
+        wxGbParseBuffer buffer(text);
         buffer.SkipBlanks();
         EXPECT_EQ(int(buffer.Peek()), int(c.next)) << c.text;
     }
@@ -65,25 +68,30 @@ TEST(GbParseBuffer, SkipsBlanksAndComments)
 TEST(GbParseBuffer, ReadsNumbersAndIdentifiers)
 {
     int value = -7;
-    wxGbParseBuffer number("2147483647x");
+    const wxString numberText("2147483647x");
+    wxGbParseBuffer number(numberText);
     EXPECT_TRUE(number.ParseNumber(value));
     EXPECT_EQ(value, 2147483647);
     EXPECT_EQ(number.Peek(), 'x');
 
-    wxGbParseBuffer tooBig("2147483648x");
+    const wxString tooBigText("2147483648x");
+    wxGbParseBuffer tooBig(tooBigText);
     EXPECT_FALSE(tooBig.ParseNumber(value));
     EXPECT_EQ(value, 0);
     EXPECT_EQ(tooBig.Peek(), 'x') << "the digits stay consumed";
 
-    wxGbParseBuffer signedNumber("-1");
+    const wxString signedNumberText("-1");
+    wxGbParseBuffer signedNumber(signedNumberText);
     EXPECT_FALSE(signedNumber.ParseNumber(value));
 
     wxString identifier = "old";
-    wxGbParseBuffer name("_a9_b-c");
+    const wxString nameText("_a9_b-c");
+    wxGbParseBuffer name(nameText);
     EXPECT_TRUE(name.ParseIdentifier(identifier));
     EXPECT_EQ(identifier, "_a9_b");
 
-    wxGbParseBuffer digitFirst("9a");
+    const wxString digitFirstText("9a");
+    wxGbParseBuffer digitFirst(digitFirstText);
     EXPECT_FALSE(digitFirst.ParseIdentifier(identifier));
     EXPECT_TRUE(identifier.empty());
 }
@@ -108,7 +116,8 @@ TEST(GbParseBuffer, ReadsQuotedTextsWithBackslashes)
     for ( const auto& c : cases )
     {
         wxString value;
-        wxGbParseBuffer buffer(wxString::FromUTF8(c.text));
+        const wxString text = wxString::FromUTF8(c.text);
+        wxGbParseBuffer buffer(text);
         EXPECT_EQ(buffer.ParseQuoted(value), c.ok) << c.text;
         if ( c.ok )
         {
@@ -140,7 +149,8 @@ TEST(GbParseBuffer, ReadsNumberPairs)
     {
         int first = -1;
         int second = -1;
-        wxGbParseBuffer buffer(c.text);
+        const wxString text(c.text);
+        wxGbParseBuffer buffer(text);
         EXPECT_EQ(buffer.ParseNumberPair(first, second), c.ok) << c.text;
         EXPECT_EQ(first, c.first) << c.text;
         if ( c.ok )
@@ -153,6 +163,17 @@ TEST(GbParseBuffer, ReadsNumberPairs)
 
 TEST(GbParseBuffer, ClassifiesSizerHeadsAndWindowStarts)
 {
+    auto kindOf = [](const char* start)
+    {
+        const wxString text(start);
+        return wxGbParseBuffer(text).PeekSizerKind();
+    };
+    auto isWindowStart = [](const char* start)
+    {
+        const wxString text(start);
+        return wxGbParseBuffer(text).IsWindowStart();
+    };
+
     const struct
     {
         const char* text;
@@ -164,10 +185,10 @@ TEST(GbParseBuffer, ClassifiesSizerHeadsAndWindowStarts)
         { "T{", wxGB_SIZER_NONE }, { "", wxGB_SIZER_NONE },
     };
     for ( const auto& c : sizers )
-        EXPECT_EQ(wxGbParseBuffer(c.text).PeekSizerKind(), c.kind) << c.text;
+        EXPECT_EQ(kindOf(c.text), c.kind) << c.text;
 
     for ( const char* start : { "$", "'", "#", "[", "(", "<", "T" } )
-        EXPECT_TRUE(wxGbParseBuffer(start).IsWindowStart()) << start;
+        EXPECT_TRUE(isWindowStart(start)) << start;
     for ( const char* other : { "t", "{", "H", "" } )
-        EXPECT_FALSE(wxGbParseBuffer(other).IsWindowStart()) << other;
+        EXPECT_FALSE(isWindowStart(other)) << other;
 }

@@ -163,6 +163,7 @@ TEST_F(LayoutParse, WindowElements)
         { "[X] 'c'", wxGB_WINDOW_CHECKBOX, "c", true },
         { "[=='a' 'b'==]", wxGB_WINDOW_TEXTCTRL, "a\nb", false },
         { "[-'a' 'b'-]", wxGB_WINDOW_TEXTCTRL, "ab", false },
+        { "[=='' 'b' /* c */ ''==]", wxGB_WINDOW_TEXTCTRL, "\nb\n", false },
         { "[-''-]", wxGB_WINDOW_TEXTCTRL, "", false },
         { "[---]", wxGB_WINDOW_TEXTCTRL, "", false },
         { "<hdiv>", wxGB_WINDOW_HLINE, "", false },
