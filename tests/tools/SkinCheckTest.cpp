@@ -138,3 +138,18 @@ TEST(SkinCheck, WrongUsageIsStatusTwo)
     for ( const auto& args : wrong )
         EXPECT_EQ(skincheck::WRONG_USAGE, Check(args).status) << args.size();
 }
+
+TEST(SkinCheck, ShippedSkinsDescribeEverythingTheirWindowsRegister)
+{
+    const struct { const char* window; const char* folder; } skins[] = {
+        {"main", "MiniVantorSkin"},
+        {"contacts", "MiniVantorUserContactSkin"},
+    };
+    for ( const auto& skin : skins )
+    {
+        const wxString path = wxString(VANTOR_SOURCE_DIR) + "/skinfiles/" + skin.folder + "/skin.xml";
+        const Result r = Check({"--strict", "--expect", skin.window, path});
+        EXPECT_EQ(skincheck::LOADED, r.status) << skin.folder << ":\n" << r.out << r.err;
+        EXPECT_EQ("", r.err) << skin.folder;
+    }
+}
