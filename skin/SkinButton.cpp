@@ -31,12 +31,12 @@ public:
     {
         if ( event.GetEventType() != wxEVT_LEFT_UP )
             return Event_Skip;
-        wxWindow* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+        wxWindow* source = dynamic_cast<wxWindow*>(event.GetEventObject());
         if ( !source )
             return Event_Skip;
         const wxPoint screen =
             source->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
-        auto* target = wxDynamicCast(wxFindWindowAtPoint(screen), wxSkinButton);
+        auto* target = dynamic_cast<wxSkinButton*>(wxFindWindowAtPoint(screen));
         if ( target && target != source && target->IsEnabled() )
             target->Release(target->ScreenToClient(screen));
         return Event_Skip;

@@ -596,11 +596,12 @@ void wxSkinDocument::ApplySkins()
     for ( const auto& [name, window] : m_windows )
     {
         // The first description that holds the name decides, even when the
-        // window is of another class and so gets nothing.
+        // window is of another class and so gets nothing. (The language's
+        // checked cast: the toolkit's macro converts before it checks.)
         const auto simpleFrame = m_simpleFrames.find(name);
         if ( simpleFrame != m_simpleFrames.end() )
         {
-            if ( auto* frame = wxDynamicCast(window, wxSkinSimpleFrame) )
+            if ( auto* frame = dynamic_cast<wxSkinSimpleFrame*>(window) )
                 ApplySimpleFrame(simpleFrame->second, *frame);
             continue;
         }
@@ -608,7 +609,7 @@ void wxSkinDocument::ApplySkins()
         const auto nineFrame = m_frames.find(name);
         if ( nineFrame != m_frames.end() )
         {
-            if ( auto* frame = wxDynamicCast(window, wxSkinFrame) )
+            if ( auto* frame = dynamic_cast<wxSkinFrame*>(window) )
                 ApplyFrame(nineFrame->second, *frame);
             continue;
         }
@@ -616,7 +617,7 @@ void wxSkinDocument::ApplySkins()
         const auto widget = m_widgets.find(name);
         if ( widget != m_widgets.end() )
         {
-            if ( auto* skinWindow = wxDynamicCast(window, wxSkinWindow) )
+            if ( auto* skinWindow = dynamic_cast<wxSkinWindow*>(window) )
                 ApplyWidget(widget->second, *skinWindow);
             continue;
         }
@@ -668,28 +669,25 @@ void wxSkinDocument::ApplyFrame(const wxSkinFrameInfo& info, wxSkinFrame& frame)
     if ( shown )
         frame.Hide();
 
-    const std::pair<const wxString&, void (wxSkinFrame::*)(const wxImage&)> pieces[] = {
-        {info.top, &wxSkinFrame::SetTopImage},
-        {info.topLeft, &wxSkinFrame::SetTopLeftImage},
-        {info.topRight, &wxSkinFrame::SetTopRightImage},
-        {info.bottom, &wxSkinFrame::SetBottomImage},
-        {info.bottomLeft, &wxSkinFrame::SetBottomLeftImage},
-        {info.bottomRight, &wxSkinFrame::SetBottomRightImage},
-        {info.left, &wxSkinFrame::SetLeftImage},
-        {info.right, &wxSkinFrame::SetRightImage},
-        {info.body, &wxSkinFrame::SetBodyImage},
-    };
-    wxImage images[WXSIZEOF(pieces)];
-    for ( size_t i = 0; i < WXSIZEOF(pieces); ++i )
-    {
-        images[i] = Image(pieces[i].first);
-        (frame.*pieces[i].second)(images[i]);
-    }
+    const wxImage top = Image(info.top);
+    const wxImage topLeft = Image(info.topLeft);
+    const wxImage topRight = Image(info.topRight);
+    const wxImage bottom = Image(info.bottom);
+    frame.SetTopImage(top);
+    frame.SetTopLeftImage(topLeft);
+    frame.SetTopRightImage(topRight);
+    frame.SetBottomImage(bottom);
+    frame.SetBottomLeftImage(Image(info.bottomLeft));
+    frame.SetBottomRightImage(Image(info.bottomRight));
+    const wxImage left = Image(info.left);
+    frame.SetLeftImage(left);
+    frame.SetRightImage(Image(info.right));
+    frame.SetBodyImage(Image(info.body));
     // The first size: the top row's width and the left column's height.
     auto width = [](const wxImage& image) { return image.IsOk() ? image.GetWidth() : 0; };
     auto height = [](const wxImage& image) { return image.IsOk() ? image.GetHeight() : 0; };
-    const wxSize size(width(images[0]) + width(images[1]) + width(images[2]),
-                      height(images[1]) + height(images[3]) + height(images[6]));
+    const wxSize size(width(top) + width(topLeft) + width(topRight),
+                      height(topLeft) + height(bottom) + height(left));
 
     frame.SetMovable(info.movable);
     ApplyBoxes(info, frame);

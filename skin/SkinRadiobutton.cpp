@@ -74,7 +74,7 @@ void wxSkinRadiobutton::UncheckGroupSiblings()
         wxWindow* window = node->GetData();
         if ( node != start && StartsGroup(window) )
             break;
-        auto* radio = wxDynamicCast(window, wxSkinRadiobutton);
+        auto* radio = dynamic_cast<wxSkinRadiobutton*>(window);
         if ( radio && radio != this )
             radio->SetValue(false);
     }

@@ -27,7 +27,7 @@ wxImage ExpectedFace(const wxSkinSimpleFrame& frame)
     wxImage face = frame.GetCurrentSkin().Copy();
     for ( const wxWindow* child : frame.GetChildren() )
     {
-        const auto* button = wxDynamicCast(child, wxSkinButton);
+        const auto* button = dynamic_cast<const wxSkinButton*>(child);
         if ( !button || !button->IsShown() )
             continue;
         const wxImage& image = button->GetNormalImage();

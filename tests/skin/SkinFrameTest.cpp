@@ -342,7 +342,7 @@ TEST_F(SkinFrameTest, LayoutFilePlacesRegisteredButtons)
 
     int texts = 0;
     for ( wxWindow* child : frame->GetChildren() )
-        if ( auto* text = wxDynamicCast(child, wxStaticText) )
+        if ( auto* text = dynamic_cast<wxStaticText*>(child) )
         {
             ++texts;
             EXPECT_EQ(wxString::FromUTF8("\xC3\x84rger"), text->GetLabel());
