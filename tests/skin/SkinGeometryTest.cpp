@@ -276,6 +276,22 @@ TEST_F(SkinGeometryTest, BestSizesOfTheWidgets)
     EXPECT_EQ(extent + wxSize(6, 6), labelled->GetBestSize());
 }
 
+TEST_F(SkinGeometryTest, WidgetShapeFollowsTheNormalImageAtEachSize)
+{
+    auto* button = new wxSkinButton(m_host, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(40, 40));
+    button->SetNormalImage(Framed(40, 40, 10, *wxGREEN));
+    button->SetSize(80, 40);
+    // The border scales with the window: about 20 pixels across, 10 down.
+    const wxRegion shape = button->GetWindowShape();
+    EXPECT_EQ(wxOutRegion, shape.Contains(wxPoint(18, 20)));
+    EXPECT_EQ(wxInRegion, shape.Contains(wxPoint(22, 20)));
+    EXPECT_EQ(wxOutRegion, shape.Contains(wxPoint(40, 9)));
+
+    // A window without width keeps the shape it had.
+    button->SetSize(0, 40);
+    EXPECT_TRUE(button->GetWindowShape() == shape);
+}
+
 TEST_F(SkinGeometryTest, PanelsTakeTheSizeOfTheirBackground)
 {
     // No "default" panel in the skin: the 1 x 1 black fallback.

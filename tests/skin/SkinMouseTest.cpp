@@ -8,6 +8,7 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinCheckBox.h"
 #include "skin/SkinDocument.h"
+#include "skin/SkinGauge.h"
 #include "skin/SkinRadiobutton.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skin/SkinSlider.h"
@@ -398,4 +399,37 @@ TEST_F(SkinMouseTest, WindowMenuCommandsActOnTheFrame)
     wxCommandEvent close(wxEVT_MENU, wxID_CLOSE_FRAME);
     m_frame->HandleWindowEvent(close);
     EXPECT_EQ(1, asked);
+}
+
+TEST_F(SkinMouseTest, GaugeCheckBoxAndDisabledLooks)
+{
+    auto* gauge = new wxSkinGauge(m_frame, wxID_ANY, 100, wxPoint(20, 40), wxSize(200, 20));
+    gauge->SetNormalImage(Filled(10, 10, GREEN));
+    gauge->SetStateImage(Filled(10, 10, RED));
+    gauge->SetValue(50);
+    // The checked image is drawn unscaled over the normal one.
+    auto* check = new wxSkinCheckBox(m_frame, wxID_ANY, wxString(), wxPoint(20, 80),
+                                     wxSize(30, 30));
+    check->SetNormalImage(Filled(30, 30, GREEN));
+    check->SetStateImage(Filled(10, 10, RED));
+    check->SetValue(true);
+    wxSkinButton* button = MakeButton(wxPoint(20, 130), true);
+    button->SetDisabledImage(Filled(40, 30, YELLOW));
+    button->Disable();
+    Show();
+
+    // 200 / 100 * 50 + 1: the bar covers columns 0 to 100.
+    EXPECT_TRUE(WaitForPixel(*gauge, wxPoint(100, 10), RED));
+    EXPECT_TRUE(WaitForPixel(*gauge, wxPoint(101, 10), GREEN));
+    EXPECT_TRUE(WaitForPixel(*check, wxPoint(9, 9), RED));
+    EXPECT_TRUE(WaitForPixel(*check, wxPoint(10, 10), GREEN));
+    EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 15), YELLOW));
+
+    gauge->SetValue(0);
+    check->SetValue(false);
+    button->Enable();
+    EXPECT_TRUE(WaitForPixel(*gauge, wxPoint(0, 10), RED));
+    EXPECT_TRUE(WaitForPixel(*gauge, wxPoint(1, 10), GREEN));
+    EXPECT_TRUE(WaitForPixel(*check, wxPoint(5, 5), GREEN));
+    EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 15), GREEN));
 }
