@@ -433,3 +433,35 @@ TEST_F(SkinMouseTest, GaugeCheckBoxAndDisabledLooks)
     EXPECT_TRUE(WaitForPixel(*check, wxPoint(5, 5), GREEN));
     EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 15), GREEN));
 }
+
+TEST_F(SkinMouseTest, GripsResizeOnlyAResizableFrame)
+{
+    Show();
+    // Not resizable: the corner is just part of the face.
+    Drag(wxPoint(295, 195), wxPoint(-30, -20));
+    RunLoopFor(300);
+    EXPECT_EQ(wxSize(300, 200), m_frame->GetClientSize());
+
+    m_frame->SetResizable(true);
+    struct Case
+    {
+        wxPoint from;
+        wxPoint offset;
+        wxSize size;
+    };
+    // The corner takes the frame to the pointer; an edge moves one side to it.
+    const Case cases[] = {
+        {{295, 195}, {-30, -20}, {265, 175}},
+        {{260, 60}, {-40, 0}, {220, 175}},
+        {{60, 170}, {0, -30}, {220, 140}},
+    };
+    for ( const Case& c : cases )
+    {
+        Drag(c.from, c.offset);
+        EXPECT_TRUE(RunLoopUntil([&] { return m_frame->GetClientSize() == c.size; }))
+            << c.from.x << "," << c.from.y << ": " << m_frame->GetClientSize().x << " x "
+            << m_frame->GetClientSize().y;
+        EXPECT_EQ(wxSkinFrameBase::RESIZE_NONE, m_frame->GetResizeMode());
+    }
+    EXPECT_EQ(wxPoint(100, 100), m_frame->GetScreenPosition());
+}
