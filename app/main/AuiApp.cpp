@@ -1,10 +1,10 @@
 #include "app/main/AuiApp.h"
 
 #include "app/Startup.h"
+#include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
 
 #include <wx/config.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 
 wxIMPLEMENT_APP(AuiApp);
@@ -25,8 +25,11 @@ bool AuiApp::OnInit()
     if ( !LoadSkinOrTellUser(skinPath) )
         return false;
 
-    m_frame = new wxFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
-                          wxDefaultPosition, wxDefaultSize, MAIN_WINDOW_STYLE, "wxSkinFrame");
+    m_frame = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+                              wxNullImage, wxDefaultPosition, wxDefaultSize, MAIN_WINDOW_STYLE,
+                              "wxSkinFrame");
+    // A panel refused by the messaging client has closed itself already; it
+    // is destroyed at the next idle time, which ends the program.
     m_frame->Show(true);
     m_frame->Refresh(true);
     return true;

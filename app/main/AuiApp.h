@@ -2,7 +2,7 @@
 
 #include <wx/app.h>
 
-class wxFrame;
+class MySkinFrame;
 
 // The application object: loads the main skin beside the executable and opens
 // the control panel.
@@ -13,7 +13,7 @@ public:
     int OnExit() override;
 
 private:
-    wxFrame* m_frame = nullptr;   // owned by the toolkit, like every top-level window
+    MySkinFrame* m_frame = nullptr;   // owned by the toolkit, like every top-level window
 };
 
 wxDECLARE_APP(AuiApp);
