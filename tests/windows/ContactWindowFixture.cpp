@@ -1,0 +1,233 @@
+#include "ContactWindowFixture.h"
+
+#include "app/GatewayStore.h"
+#include "skin/SkinDocument.h"
+#include "skype/GatewayProtocol.h"
+#include "skype/sim/SimSkype.h"
+#include "support/EventLoop.h"
+#include "thumbnail/ThumbnailCtrl.h"
+#include "thumbnail/UsercontactThumbnailItem.h"
+#include "windows/UserContactSkinFrame.h"
+#include "windows/UsercontactSkinPanel.h"
+
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace contact_fixture
+{
+
+namespace
+{
+
+SkypeTiming FastTiming()
+{
+    SkypeTiming timing;
+    timing.settleRead = std::chrono::milliseconds(0);
+    timing.createRetryPause = std::chrono::milliseconds(1);
+    timing.giveUpAfter = std::chrono::milliseconds(50);
+    return timing;
+}
+
+const wxString ContactSkin = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorUserContactSkin/skin.xml";
+
+} // anonymous namespace
+
+SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
+{
+    SimScenario scenario;
+    scenario.user = "me";
+    scenario.attachDelayMs = 0;
+    scenario.contacts = contacts;
+    return scenario;
+}
+
+SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)
+    : m_client(SimSkype::Create(scenario))
+{
+    std::shared_ptr<ISkype> client = m_client;
+    m_connection = std::make_unique<CSkypeCOMThread>(receiver, [client] { return client; },
+                                                     FastTiming());
+    EXPECT_TRUE(RunLoopUntil([&] { return m_connection->IsAttached(); }));
+}
+
+SimulatedConnection::~SimulatedConnection() = default;
+
+std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver)
+{
+    return std::make_unique<CSkypeCOMThread>(receiver, [] { return std::shared_ptr<ISkype>(); },
+                                             FastTiming());
+}
+
+OwnerFrame::OwnerFrame()
+    : wxFrame(nullptr, wxID_ANY, "owner", wxPoint(900, 10), wxSize(60, 60))
+{
+    Bind(wxEVT_CHILD_FRAME_CLOSED, &OwnerFrame::OnChildFrameClosed, this);
+}
+
+OwnerFrame::~OwnerFrame()
+{
+    if ( m_contactFrame )
+    {
+        wxSkinDocument::SelectSlot(1);
+        wxSkinDocument::DestroyCurrent();
+    }
+    wxSkinDocument::SelectSlot(0);
+}
+
+UserContactSkinFrame* OwnerFrame::Open(CSkypeCOMThread* connection)
+{
+    wxSkinDocument::SelectSlot(1);
+    wxSkinDocument::DestroyCurrent();
+    EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(ContactSkin));
+    m_contactFrame = new UserContactSkinFrame(connection, this, wxID_ANY,
+                                              wxSkinDocument::Get()->GetSkinName(), wxImage(),
+                                              wxDefaultPosition, wxDefaultSize,
+                                              wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE
+                                              | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR,
+                                              "wxSkinFrame");
+    return m_contactFrame;
+}
+
+void OwnerFrame::OnChildFrameClosed(wxCommandEvent&)
+{
+    ++m_notifications;
+    wxSkinDocument::DestroyCurrent();
+    wxSkinDocument::SelectSlot(0);
+    if ( m_contactFrame )
+        m_contactFrame->Destroy();
+    m_contactFrame = nullptr;
+    LoadGateways();
+}
+
+void ClickAt(const wxPoint& screen)
+{
+    static wxPoint lastClick(-100, -100);
+    static wxStopWatch sinceLastClick;
+    const wxPoint distance = screen - lastClick;
+    if ( std::abs(distance.x) <= 6 && std::abs(distance.y) <= 6 && sinceLastClick.Time() < 600 )
+        RunLoopFor(600 - sinceLastClick.Time());
+
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(screen);
+    RunLoopUntil([&] { return wxGetMousePosition() == screen; }, 2000);
+    RunLoopFor(50);
+    pointer.MouseDown();
+    RunLoopFor(50);
+    pointer.MouseUp();
+    RunLoopFor(50);
+    lastClick = screen;
+    sinceLastClick.Start();
+}
+
+wxPoint CentreOf(const wxWindow& window)
+{
+    const wxSize size = window.GetClientSize();
+    return window.ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+wxPoint CentreOfRow(const UserContactSkinFrame& frame, int row)
+{
+    const wxThumbnailCtrl* list = frame.GetPanel()->GetThumbnails();
+    wxRect rect;
+    EXPECT_TRUE(list->ItemRect(row, rect));
+    return list->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
+void ShowAndWait(wxWindow& window)
+{
+    window.Show();
+    window.Raise();
+    RunLoopUntil([&] { return window.IsShownOnScreen(); }, 3000);
+    RunLoopFor(300);
+}
+
+wxUsercontactThumbnailItem* Row(const UserContactSkinFrame& frame, int row)
+{
+    return wxDynamicCast(frame.GetPanel()->GetThumbnails()->GetItem(row),
+                         wxUsercontactThumbnailItem);
+}
+
+std::vector<wxString> RowNames(const UserContactSkinFrame& frame)
+{
+    std::vector<wxString> names;
+    for ( int row = 0; row < frame.GetPanel()->GetThumbnails()->GetCount(); ++row )
+        names.push_back(Row(frame, row)->GetName());
+    return names;
+}
+
+std::vector<wxString> MarkedHandles(const UserContactSkinFrame& frame)
+{
+    std::vector<wxString> handles;
+    for ( int row = 0; row < frame.GetPanel()->GetThumbnails()->GetCount(); ++row )
+        if ( Row(frame, row)->IsGateway() )
+            handles.push_back(Row(frame, row)->GetHandle());
+    return handles;
+}
+
+wxArrayString List(std::initializer_list<const char*> items)
+{
+    wxArrayString list;
+    for ( const char* item : items )
+        list.Add(wxString::FromUTF8(item));
+    return list;
+}
+
+wxArrayString StoredGateways()
+{
+    const wxArrayString inMemory = g_gateways;
+    LoadGateways();
+    const wxArrayString stored = g_gateways;
+    g_gateways = inMemory;
+    return stored;
+}
+
+ContactWindowTest::ContactWindowTest()
+{
+    g_currentUser = "me";
+    g_gateways.Clear();
+    m_owner = new OwnerFrame;
+}
+
+ContactWindowTest::~ContactWindowTest()
+{
+    if ( UserContactSkinFrame* frame = m_owner->GetContactFrame() )
+        frame->Destroy();
+    RunLoopFor(20);
+    m_connection.reset();
+    m_owner->Destroy();
+    RunLoopFor(20);
+    g_gateways.Clear();
+    g_currentUser.clear();
+}
+
+void ContactWindowTest::StoreGateways(std::initializer_list<const char*> handles)
+{
+    g_gateways = List(handles);
+    ASSERT_TRUE(SaveGateways());
+    LoadGateways();
+}
+
+UserContactSkinFrame* ContactWindowTest::OpenWith(const std::vector<SimContact>& contacts)
+{
+    m_connection = std::make_unique<SimulatedConnection>(m_owner, ContactsScenario(contacts));
+    return OpenOn(m_connection->Get());
+}
+
+UserContactSkinFrame* ContactWindowTest::OpenOn(CSkypeCOMThread* connection)
+{
+    UserContactSkinFrame* frame = m_owner->Open(connection);
+    m_opened = frame;
+    ShowAndWait(*frame);
+    return frame;
+}
+
+bool ContactWindowTest::WaitUntilClosed()
+{
+    return RunLoopUntil([&] { return !m_opened && !m_owner->GetContactFrame(); });
+}
+
+} // namespace contact_fixture

@@ -1,0 +1,113 @@
+#pragma once
+
+// What the contact window tests share: a simulated messaging client with a
+// given contact list, the shipped contact skin in slot 1, an owner window
+// that takes the window back as the control panel does, and real pointer
+// input.
+
+#include "skype/SkypeCOMThread.h"
+#include "skype/sim/SimScenario.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class SimSkype;
+class UserContactSkinFrame;
+class wxUsercontactThumbnailItem;
+class wxWindow;
+
+namespace contact_fixture
+{
+
+// A scenario of plain contacts (no gateway devices), attached at once.
+SimScenario ContactsScenario(const std::vector<SimContact>& contacts);
+
+// A connection object to a simulated client, attached; faults can be
+// injected through Client().
+class SimulatedConnection
+{
+public:
+    SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario);
+    ~SimulatedConnection();
+
+    CSkypeCOMThread* Get() const { return m_connection.get(); }
+    SimSkype& Client() const { return *m_client; }
+
+private:
+    std::shared_ptr<SimSkype> m_client;
+    std::unique_ptr<CSkypeCOMThread> m_connection;
+};
+
+// A connection object for which no client could be created.
+std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver);
+
+// Plays the control panel's part around the window: on the closing
+// notification it drops the slot-1 skin, returns to slot 0, destroys the
+// window and reloads the stored gateway list.
+class OwnerFrame : public wxFrame
+{
+public:
+    OwnerFrame();
+    ~OwnerFrame() override;
+
+    // Loads the contact skin into slot 1 and opens the window on connection.
+    UserContactSkinFrame* Open(CSkypeCOMThread* connection);
+    UserContactSkinFrame* GetContactFrame() const { return m_contactFrame; }
+    int Notifications() const { return m_notifications; }
+
+private:
+    void OnChildFrameClosed(wxCommandEvent& event);
+
+    wxWeakRef<UserContactSkinFrame> m_contactFrame;
+    int m_notifications = 0;
+};
+
+// Real pointer input. A click waits out the double-click time only when it
+// lands near the previous one.
+void ClickAt(const wxPoint& screen);
+// The middle of a window, or of a row of the contact list, on the screen.
+wxPoint CentreOf(const wxWindow& window);
+wxPoint CentreOfRow(const UserContactSkinFrame& frame, int row);
+void ShowAndWait(wxWindow& window);
+
+// The contact list's rows, and the shown names and marks of all of them.
+wxUsercontactThumbnailItem* Row(const UserContactSkinFrame& frame, int row);
+std::vector<wxString> RowNames(const UserContactSkinFrame& frame);
+std::vector<wxString> MarkedHandles(const UserContactSkinFrame& frame);
+
+wxArrayString List(std::initializer_list<const char*> items);
+// The stored list of the signed-in user, leaving g_gateways as it was.
+wxArrayString StoredGateways();
+
+// The common set-up: an empty configuration store, recorded message boxes,
+// the signed-in user "me" and an owner window.
+class ContactWindowTest : public ::testing::Test
+{
+protected:
+    ContactWindowTest();
+    ~ContactWindowTest() override;
+
+    // Stores the list for "me" and loads it into g_gateways.
+    void StoreGateways(std::initializer_list<const char*> handles);
+    // Connects to a client with these contacts and opens the window, shown.
+    UserContactSkinFrame* OpenWith(const std::vector<SimContact>& contacts);
+    UserContactSkinFrame* OpenOn(CSkypeCOMThread* connection);
+    // Waits until the window has been destroyed and its owner let go of it.
+    bool WaitUntilClosed();
+
+    testing_support::TempConfigDir m_config;
+    testing_support::MessageBoxRecorder m_boxes;
+    OwnerFrame* m_owner = nullptr;
+    std::unique_ptr<SimulatedConnection> m_connection;
+    // The window last opened, null once it is destroyed.
+    wxWeakRef<UserContactSkinFrame> m_opened;
+};
+
+} // namespace contact_fixture

@@ -1,0 +1,30 @@
+#include "windows/MySkinPanel.h"
+
+#include "thumbnail/ThumbnailCtrl.h"
+
+wxIMPLEMENT_CLASS(MySkinPanel, wxSkinPanel);
+
+// Clicks on the list mean nothing to a plain panel; derived panels replace
+// the single click.
+wxBEGIN_EVENT_TABLE(MySkinPanel, wxSkinPanel)
+    EVT_THUMBNAIL_LEFT_CLICK(MySkinPanel::LIST_ID, MySkinPanel::OnListClick)
+    EVT_THUMBNAIL_LEFT_DCLICK(MySkinPanel::LIST_ID, MySkinPanel::OnListClick)
+wxEND_EVENT_TABLE()
+
+MySkinPanel::MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+                         const wxSize& size, const wxSize& pictureSize)
+    : wxSkinPanel(parent, id, wxDefaultPosition, size, wxBORDER_NONE, "wxSkinPanel"),
+      m_owner(parent),
+      m_connection(connection)
+{
+    m_thumbnails = new wxThumbnailCtrl(this, LIST_ID, wxDefaultPosition, size, LIST_STYLE,
+                                       pictureSize);
+}
+
+void MySkinPanel::FillList()
+{
+}
+
+void MySkinPanel::OnListClick(wxThumbnailEvent&)
+{
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A skinned panel holding one thumbnail list, filled by the derived list
+// panels from the messaging client's data.
+
+#include "skin/SkinPanel.h"
+
+class CSkypeCOMThread;
+class wxThumbnailCtrl;
+class wxThumbnailEvent;
+
+class MySkinPanel : public wxSkinPanel
+{
+public:
+    // The window id of the list.
+    static constexpr wxWindowID LIST_ID = 20020;
+    // The list's style: both scroll bars, a sunken border, several items
+    // selectable and two caption lines.
+    static constexpr long LIST_STYLE = wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN
+                                       | 0x10 | 0x20 | 0x40 | 0x80;
+
+    // connection is not owned and may be null; the list is created with
+    // size and pictureSize.
+    MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+                const wxSize& size, const wxSize& pictureSize);
+
+    // Fills the list; nothing here.
+    virtual void FillList();
+
+    wxThumbnailCtrl* GetThumbnails() const { return m_thumbnails; }
+    wxWindow* GetOwner() const { return m_owner; }
+
+protected:
+    // A child window, destroyed with the panel.
+    wxThumbnailCtrl* m_thumbnails = nullptr;
+    wxWindow* m_owner = nullptr;
+    CSkypeCOMThread* m_connection = nullptr;
+
+private:
+    void OnListClick(wxThumbnailEvent& event);
+
+    wxDECLARE_CLASS(MySkinPanel);
+    wxDECLARE_NO_COPY_CLASS(MySkinPanel);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,87 @@
+#include "windows/UserContactSkinFrame.h"
+
+#include "app/GatewayStore.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDocument.h"
+#include "skype/GatewayProtocol.h"
+#include "windows/UsercontactSkinPanel.h"
+
+#include <wx/sizer.h>
+
+const wxSize UserContactSkinFrame::PANEL_SIZE(276, 370);
+const wxSize UserContactSkinFrame::PICTURE_SIZE(249, 3);
+
+wxIMPLEMENT_CLASS(UserContactSkinFrame, wxSkinSimpleFrame);
+
+// The skinned close box and the window menu close the frame through the
+// base class; every way ends in OnClose.
+wxBEGIN_EVENT_TABLE(UserContactSkinFrame, wxSkinSimpleFrame)
+    EVT_BUTTON(UserContactSkinFrame::OK_ID, UserContactSkinFrame::OnOk)
+    EVT_BUTTON(UserContactSkinFrame::CANCEL_ID, UserContactSkinFrame::OnCancel)
+    EVT_CLOSE(UserContactSkinFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+UserContactSkinFrame::UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow* parent,
+                                           wxWindowID id, const wxString& title,
+                                           const wxImage& skinImage, const wxPoint& pos,
+                                           const wxSize& size, long style, const wxString& name)
+    : wxSkinSimpleFrame(parent, id, title, skinImage, pos, size, style, name),
+      m_notify(parent),
+      m_connection(connection)
+{
+    m_okButton.Create(this, { OK_ID, wxID_ANY, wxID_ANY }, "OK");
+    m_cancelButton.Create(this, { CANCEL_ID, wxID_ANY, wxID_ANY }, "Cancel");
+    wxSkinDocument::Get()->RegisterWindow("popup", this);
+    m_panel = new UsercontactSkinPanel(m_connection, this, wxID_ANY, PANEL_SIZE, PICTURE_SIZE);
+    RegisterWithSkin();
+    InstallSizer();
+}
+
+void UserContactSkinFrame::RegisterWithSkin()
+{
+    static const char* const okNames[] = { "button_ok", "button_ok_dummy1", "button_ok_dummy2" };
+    static const char* const cancelNames[] = { "button_cancel", "button_cancel_dummy1",
+                                               "button_cancel_dummy2" };
+
+    wxSkinDocument* const skin = wxSkinDocument::Get();
+    skin->RegisterWindow("label_panel", m_panel);
+    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+        skin->RegisterWindow(okNames[state], m_okButton.GetButton(state));
+    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+        skin->RegisterWindow(cancelNames[state], m_cancelButton.GetButton(state));
+    skin->ApplySkins();
+}
+
+void UserContactSkinFrame::InstallSizer()
+{
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_panel, 1, wxALL, 0);
+    // Without a skin face there is no client area to put it in.
+    if ( !SetClientSizer(sizer) )
+        delete sizer;
+}
+
+void UserContactSkinFrame::OnOk(wxCommandEvent&)
+{
+    // A list that cannot be saved has been reported; the window stays open so
+    // that the choice is not lost.
+    if ( !SaveGateways() )
+        return;
+    Close(false);
+}
+
+void UserContactSkinFrame::OnCancel(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void UserContactSkinFrame::OnClose(wxCloseEvent& event)
+{
+    if ( !m_closing )
+    {
+        m_closing = true;
+        PostGatewayEvent(m_notify, wxEVT_CHILD_FRAME_CLOSED);
+    }
+    // The toolkit hides the frame and schedules its destruction.
+    event.Skip();
+}

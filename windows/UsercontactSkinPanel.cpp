@@ -1,0 +1,210 @@
+#include "windows/UsercontactSkinPanel.h"
+
+#include "app/GatewayStore.h"
+#include "app/UserMessage.h"
+#include "skype/SkypeCOMThread.h"
+#include "thumbnail/ThumbnailCtrl.h"
+#include "thumbnail/UsercontactThumbnailItem.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+const char* const TooManyGatewaysMessage = "It only supports four Gateway Skype accounts";
+
+// The name as UTF-16 code units, so that names sort the same on every
+// platform whatever its wide characters are.
+std::u16string Utf16Units(const wxString& text)
+{
+    std::u16string units;
+    units.reserve(text.length());
+    for ( wxUniChar ch : text )
+    {
+        const wxUint32 code = ch.GetValue();
+        if ( code < 0x10000 )
+        {
+            units.push_back(static_cast<char16_t>(code));
+        }
+        else
+        {
+            const wxUint32 offset = code - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+ContactRecord ReadContact(const std::shared_ptr<IUser>& user)
+{
+    if ( !user )
+        throw SkypeError("no contact");
+
+    ContactRecord record;
+    record.m_name = user->DisplayName();
+    if ( record.m_name.empty() )
+        record.m_name = user->FullName();
+    record.m_handle = user->Handle();
+    if ( record.m_name.empty() )
+        record.m_name = record.m_handle;
+    record.m_user = user;
+    return record;
+}
+
+bool IsContact(const std::vector<ContactRecord>& contacts, const wxString& handle)
+{
+    return std::any_of(contacts.begin(), contacts.end(),
+                       [&](const ContactRecord& contact) { return contact.m_handle == handle; });
+}
+
+bool IsGatewayHandle(const wxString& handle)
+{
+    return g_gateways.Index(handle, true) != wxNOT_FOUND;
+}
+
+} // anonymous namespace
+
+wxIMPLEMENT_CLASS(UsercontactSkinPanel, MySkinPanel);
+
+wxBEGIN_EVENT_TABLE(UsercontactSkinPanel, MySkinPanel)
+    EVT_THUMBNAIL_LEFT_CLICK(MySkinPanel::LIST_ID, UsercontactSkinPanel::OnRowClick)
+wxEND_EVENT_TABLE()
+
+UsercontactSkinPanel::UsercontactSkinPanel(CSkypeCOMThread* connection, wxWindow* parent,
+                                           wxWindowID id, const wxSize& size,
+                                           const wxSize& pictureSize)
+    : MySkinPanel(connection, parent, id, size, pictureSize)
+{
+    FillList();
+}
+
+int UsercontactSkinPanel::StatusPictureIndex(int onlineStatus)
+{
+    return onlineStatus >= 1 && onlineStatus <= 5 ? onlineStatus : 0;
+}
+
+void UsercontactSkinPanel::FillList()
+{
+    wxBusyCursor busy;
+    if ( !m_thumbnails )
+        return;
+
+    m_thumbnails->Clear();
+    m_thumbnails->Freeze();
+    m_contacts.clear();
+    if ( ReadContacts() )
+        DropGatewaysNotAmongContacts();
+    SortContactsByName();
+    AppendRows();
+    m_thumbnails->Thaw();
+}
+
+bool UsercontactSkinPanel::ReadContacts()
+{
+    const std::shared_ptr<ISkype> skype = m_connection ? m_connection->GetSkype() : nullptr;
+    if ( !skype )
+        return false;
+
+    try
+    {
+        const std::shared_ptr<IUserCollection> friends = skype->Friends();
+        if ( !friends )
+            return false;
+        const int count = friends->Count();
+        for ( int index = 1; index <= count; ++index )
+            m_contacts.push_back(ReadContact(friends->Item(index)));
+    }
+    catch ( const SkypeError& )
+    {
+        // The client failed half-way: keep what it gave, without a message,
+        // as for every automation failure.
+        return false;
+    }
+    return true;
+}
+
+void UsercontactSkinPanel::DropGatewaysNotAmongContacts() const
+{
+    for ( size_t i = g_gateways.size(); i-- > 0; )
+    {
+        if ( !IsContact(m_contacts, g_gateways[i]) )
+            g_gateways.RemoveAt(i);
+    }
+}
+
+void UsercontactSkinPanel::SortContactsByName()
+{
+    struct Keyed
+    {
+        std::u16string key;
+        ContactRecord record;
+    };
+
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_contacts.size());
+    for ( ContactRecord& record : m_contacts )
+        keyed.push_back({ Utf16Units(record.m_name), std::move(record) });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+
+    m_contacts.clear();
+    for ( Keyed& entry : keyed )
+        m_contacts.push_back(std::move(entry.record));
+}
+
+void UsercontactSkinPanel::AppendRows()
+{
+    for ( const ContactRecord& contact : m_contacts )
+    {
+        int status = 0;
+        try
+        {
+            status = contact.m_user->OnlineStatus();
+        }
+        catch ( const SkypeError& )
+        {
+            // Shown as offline.
+        }
+        m_thumbnails->Append(new wxUsercontactThumbnailItem(wxString(), StatusPictureIndex(status),
+                                                            contact.m_name, contact.m_handle,
+                                                            IsGatewayHandle(contact.m_handle)));
+    }
+}
+
+void UsercontactSkinPanel::ToggleGateway(int row)
+{
+    auto* item = wxDynamicCast(m_thumbnails->GetItem(row), wxUsercontactThumbnailItem);
+    if ( !item )
+        return;
+
+    const wxString handle = item->GetHandle();
+    item->SetGateway(!item->IsGateway());
+    if ( item->IsGateway() )
+    {
+        if ( g_gateways.size() >= MAX_GATEWAYS )
+        {
+            item->SetGateway(false);
+            ShowUserMessage(TooManyGatewaysMessage);
+        }
+        else if ( !IsGatewayHandle(handle) )
+        {
+            g_gateways.Add(handle);
+        }
+    }
+    else
+    {
+        // Every copy goes: a stored list may hold one twice.
+        while ( IsGatewayHandle(handle) )
+            g_gateways.Remove(handle);
+    }
+}
+
+void UsercontactSkinPanel::OnRowClick(wxThumbnailEvent& event)
+{
+    ToggleGateway(event.GetIndex());
+    m_thumbnails->Refresh();
+}
