@@ -187,7 +187,7 @@ int wxGbSizerItem::ParseContents(wxGbParseBuffer& buffer, wxChar close)
         {
             result = ParseSizerChild(buffer);
         }
-        else if ( buffer.Peek() == close && !buffer.AtEnd() )
+        else if ( buffer.Peek() == close )
         {
             buffer.Advance();
             m_flags = m_sizerDefaults;
