@@ -9,7 +9,7 @@
 class wxGbItemPool
 {
 public:
-    static const size_t SlotSize = 256;
+    static const size_t SlotSize = 224;
 
     // Sizes above SlotSize go to the global allocator.
     static void* Allocate(size_t size);
