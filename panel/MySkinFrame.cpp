@@ -9,6 +9,7 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimFactory.h"
+#include "windows/UserContactSkinFrame.h"
 
 #include <wx/config.h>
 
@@ -275,14 +276,21 @@ void MySkinFrame::EnterAttachedState()
     if ( AdoptCurrentUser() )
         LoadGateways();
 
+    // The idle looks first, so that the enabling reaches the buttons that
+    // stay shown, not looks that are hidden right after.
+    for ( MyStateButton* button : ConnectionButtons() )
+        button->SetState(0);
     for ( MyStateButton* button : { &m_addButton, &m_selectModeButton, &m_pairingModeButton,
                                     &m_camButtons[0], &m_camButtons[1], &m_camButtons[2],
                                     &m_camButtons[3], &m_muteButton } )
         EnableShown(*button, true);
     for ( MyStateButton* button : { &m_playButton, &m_stopButton, &m_recordButton } )
         EnableShown(*button, false);
-    for ( MyStateButton* button : ConnectionButtons() )
-        button->SetState(0);
+
+    // Gateways report as soon as the client attaches, often before this tick:
+    // what they reported must not look offline.
+    if ( m_onlineMask != 0 || m_selectedCamera != 0 )
+        UpdateCameraButtons();
 }
 
 void MySkinFrame::EnterUnattachedState()
@@ -330,12 +338,10 @@ void MySkinFrame::OpenUserContactFrame()
 
 wxTopLevelWindow* MySkinFrame::CreateUserContactFrame()
 {
-    // The contact window is constructed here, as
-    // new UserContactSkinFrame(m_connection.get(), this, wxID_ANY,
-    //     wxSkinDocument::Get()->GetSkinName(), wxNullImage, wxDefaultPosition,
-    //     wxDefaultSize, GetWindowStyle(), "wxSkinFrame")
-    // once that class is part of the program.
-    return nullptr;
+    return new UserContactSkinFrame(m_connection.get(), this, wxID_ANY,
+                                    wxSkinDocument::Get()->GetSkinName(), wxNullImage,
+                                    wxDefaultPosition, wxDefaultSize, GetWindowStyle(),
+                                    "wxSkinFrame");
 }
 
 void MySkinFrame::OnChildFrameClosed(wxCommandEvent& WXUNUSED(event))
@@ -382,10 +388,6 @@ void MySkinFrame::UpdateCameraButtons()
         if ( m_taskBarIcon )
             m_taskBarIcon->RestoreFrame();
     }
-    else
-    {
-        EnableShownCameraButtons();
-    }
 
     m_selectModeButton.SetState(m_pairingMode ? 0 : 2);
     m_pairingModeButton.SetState(m_pairingMode ? 2 : 0);
@@ -398,6 +400,11 @@ void MySkinFrame::UpdateCameraButtons()
             state = m_selectedCamera == bit ? 2 : 1;
         m_camButtons[camera - 1].SetState(state);
     }
+
+    // Without a selection every camera is usable: the looks shown from now on
+    // are enabled, not the ones just hidden.
+    if ( m_selectedCamera == 0 )
+        EnableShownCameraButtons();
 }
 
 void MySkinFrame::EnableShownCameraButtons()

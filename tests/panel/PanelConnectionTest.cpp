@@ -1,0 +1,181 @@
+// Start-up, the connection watchdog with its tray icons, and the refused
+// attachment.
+
+#include "PanelFixture.h"
+
+#include "app/GatewayStore.h"
+#include "app/TaskBarIcons.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDocument.h"
+#include "skype/SkypeCOMThread.h"
+#include "skype/sim/SimSkype.h"
+#include "support/EventLoop.h"
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+// Add, select mode, pairing mode, cameras 1 to 4, mute, then record, play, stop.
+std::vector<bool> ShownButtonsEnabled(const MySkinFrame& panel)
+{
+    std::vector<bool> enabled;
+    for ( const MyStateButton* button :
+          { &panel.GetAddButton(), &panel.GetSelectModeButton(), &panel.GetPairingModeButton(),
+            &panel.GetCameraButton(1), &panel.GetCameraButton(2), &panel.GetCameraButton(3),
+            &panel.GetCameraButton(4), &panel.GetMuteButton(), &panel.GetRecordButton(),
+            &panel.GetPlayButton(), &panel.GetStopButton() } )
+        enabled.push_back(button->GetCurrentButton()->IsEnabled());
+    return enabled;
+}
+
+const std::vector<bool> AttachedEnabling = { true, true, true, true, true, true, true, true,
+                                             false, false, false };
+const std::vector<bool> NothingEnabled(11, false);
+
+bool EndsWith(const wxString& text, const wxString& suffix)
+{
+    return text.EndsWith(suffix);
+}
+
+} // anonymous namespace
+
+TEST_F(PanelTest, StartsWithTheSkinnedButtonsAndTheUsersGateways)
+{
+    m_scenario.gateways[0].greetingDelayMs = 60000;
+    MySkinFrame* panel = Open();
+    ASSERT_TRUE(m_panel);
+
+    // The success event comes after the settling waits; the user is known all the same.
+    EXPECT_EQ("me", g_currentUser);
+    ASSERT_EQ(1u, g_gateways.size());
+    EXPECT_EQ("gw", g_gateways[0]);
+
+    const struct
+    {
+        const MyStateButton& button;
+        const char* tooltip;
+        wxWindowID id;
+    } expected[] = {
+        { panel->GetAddButton(), "Add Gateway skype account", 20017 },
+        { panel->GetSelectModeButton(), "Select mode", 20012 },
+        { panel->GetPairingModeButton(), "Pairing mode", 20013 },
+        { panel->GetCameraButton(1), "Camera 1", 20000 },
+        { panel->GetCameraButton(4), "Camera 4", 20003 },
+        { panel->GetRecordButton(), "Record", 20014 },
+        { panel->GetPlayButton(), "Play", 20015 },
+        { panel->GetStopButton(), "Stop", 20016 },
+        { panel->GetMuteButton(), "Mute", 20040 },
+    };
+    for ( const auto& row : expected )
+    {
+        SCOPED_TRACE(row.tooltip);
+        EXPECT_EQ(0, row.button.GetState());
+        EXPECT_EQ(row.id, row.button.GetButton(0)->GetId());
+        for ( int state = 0; state < 3; ++state )
+        {
+            wxSkinButton* look = row.button.GetButton(state);
+            EXPECT_EQ(row.tooltip, look->GetToolTipText());
+            EXPECT_EQ(state == 0, look->IsShown());
+            // Every look has its own skin element.
+            EXPECT_TRUE(look->GetNormalImage().IsOk());
+        }
+    }
+    // Camera 2's looks sit where the skin puts them, one over the other.
+    for ( int state = 0; state < 3; ++state )
+        EXPECT_EQ(wxPoint(176, 33), panel->GetCameraButton(2).GetButton(state)->GetPosition());
+    EXPECT_EQ(20009, panel->GetCameraButton(2).GetButton(2)->GetId());
+    EXPECT_EQ(wxSize(588, 78), panel->GetClientSize());
+}
+
+TEST_F(PanelTest, WatchdogFollowsTheClientAwayAndBack)
+{
+    MySkinFrame* panel = Open();
+    ASSERT_TRUE(WaitUntilAttached());
+    MyTaskBarIcon* icon = panel->GetTaskBarIcon();
+    EXPECT_EQ("VantorVideo", icon->GetTooltip());
+    EXPECT_TRUE(EndsWith(icon->GetIconFile(), "/skinfiles/MiniVantorSkin/CorvaneIcon.ico"));
+    EXPECT_TRUE(icon->HasPicture());
+    EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
+
+    // Ticks that find the state unchanged change nothing.
+    RunLoopFor(200);
+    EXPECT_EQ(icon, panel->GetTaskBarIcon());
+    EXPECT_EQ(nullptr, panel->GetTaskBarIconConnecting());
+
+    m_sim->GoAway();
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetTaskBarIconConnecting() != nullptr; }));
+    EXPECT_EQ(nullptr, panel->GetTaskBarIcon());
+    MyTaskBarIconConnecting* connecting = panel->GetTaskBarIconConnecting();
+    EXPECT_EQ("VantorVideo Connecting", connecting->GetTooltip());
+    EXPECT_TRUE(EndsWith(connecting->GetIconFile(),
+                         "/skinfiles/MiniVantorSkin/CorvaneIconConnecting.ico"));
+    EXPECT_TRUE(connecting->HasPicture());
+    EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
+
+    RunLoopFor(200);
+    EXPECT_EQ(connecting, panel->GetTaskBarIconConnecting());
+
+    m_sim->ComeBack();
+    ASSERT_TRUE(WaitUntilAttached());
+    EXPECT_EQ("VantorVideo", panel->GetTaskBarIcon()->GetTooltip());
+    EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelTest, PendingAuthorisationKeepsTheConnectingStateUntilGranted)
+{
+    m_scenario.attachOutcome = SimAttachOutcome::Pending;
+    MySkinFrame* panel = Open();
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetTaskBarIconConnecting()
+                                          && !panel->GetTaskBarIcon(); }));
+    EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
+    EXPECT_EQ("", g_currentUser);
+    EXPECT_TRUE(g_gateways.empty());
+
+    // The user allows the program in the client: the next request succeeds,
+    // and the panel learns whose gateways to hear.
+    m_sim->SetAttachOutcome(SimAttachOutcome::Success);
+    ASSERT_TRUE(WaitUntilAttached());
+    EXPECT_EQ("me", g_currentUser);
+    ASSERT_EQ(1u, g_gateways.size());
+    EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
+}
+
+TEST_F(PanelTest, MissingIconFilesLeaveTheTrayWithoutPicture)
+{
+    MySkinFrameSetup setup = FastSetup();
+    setup.programDirectory = m_dir.Path();
+    MySkinFrame* panel = Open(setup);
+    ASSERT_TRUE(WaitUntilAttached());
+    EXPECT_FALSE(panel->GetTaskBarIcon()->HasPicture());
+    EXPECT_EQ("VantorVideo", panel->GetTaskBarIcon()->GetTooltip());
+    EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelTest, RefusedAttachmentTellsTheUserAndClosesThePanel)
+{
+    m_scenario.attachOutcome = SimAttachOutcome::Refused;
+    MySkinFrame* panel = Open(FastSetup(), [&](const MySkinFrameSetup& setup)
+    {
+        MySkinFrame* made = new MySkinFrame(nullptr, wxID_ANY, "VantorVideo", wxNullImage,
+                                            wxDefaultPosition, wxDefaultSize,
+                                            wxDEFAULT_FRAME_STYLE, "wxSkinFrame", setup);
+        // Nothing of the rest of the start-up happened.
+        EXPECT_EQ(nullptr, made->GetTaskBarIcon());
+        EXPECT_EQ(nullptr, made->GetTaskBarIconConnecting());
+        EXPECT_TRUE(g_gateways.empty());
+        EXPECT_TRUE(wxSkinDocument::Get()->RegisterWindow("PlayerFrame", made));
+        return made;
+    });
+    (void)panel;
+
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ("Connection to Skype being refused...", m_boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
+    // The closed panel is destroyed: with no other window the program ends.
+    EXPECT_TRUE(RunLoopUntil([&] { return !m_panel; }));
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+}

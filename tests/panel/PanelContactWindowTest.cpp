@@ -1,0 +1,199 @@
+// The user-contact window's slot in the panel: opening from the add button,
+// the missing skin, and a window that is deleted exactly once however it
+// closes. A stand-in window plays the contact window's part: it posts
+// wxEVT_CHILD_FRAME_CLOSED to the panel whenever it closes.
+
+#include "PanelFixture.h"
+
+#include "app/GatewayStore.h"
+#include "app/TaskBarIcons.h"
+#include "skin/SkinDocument.h"
+#include "skype/GatewayProtocol.h"
+#include "support/EventLoop.h"
+
+#include <wx/frame.h>
+
+#include <array>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+struct ContactWindowCounts
+{
+    int created = 0;
+    int deleted = 0;
+};
+
+class StandInContactFrame : public wxFrame
+{
+public:
+    StandInContactFrame(wxWindow* panel, bool destroysItself, ContactWindowCounts& counts)
+        : wxFrame(panel, wxID_ANY, wxSkinDocument::Get()->GetSkinName()),
+          m_destroysItself(destroysItself),
+          m_counts(counts)
+    {
+        ++m_counts.created;
+        Bind(wxEVT_CLOSE_WINDOW, &StandInContactFrame::OnClose, this);
+    }
+
+    ~StandInContactFrame() override { ++m_counts.deleted; }
+
+private:
+    void OnClose(wxCloseEvent& WXUNUSED(event))
+    {
+        PostGatewayEvent(GetParent(), wxEVT_CHILD_FRAME_CLOSED);
+        if ( m_destroysItself )
+            Destroy();
+        else
+            Hide();
+    }
+
+    bool m_destroysItself;
+    ContactWindowCounts& m_counts;
+};
+
+class PanelWithStandIn : public MySkinFrame
+{
+public:
+    PanelWithStandIn(const MySkinFrameSetup& setup, bool destroysItself,
+                     ContactWindowCounts& counts)
+        : MySkinFrame(nullptr, wxID_ANY, "VantorVideo", wxNullImage, wxDefaultPosition,
+                      wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "wxSkinFrame", setup),
+          m_destroysItself(destroysItself),
+          m_counts(counts)
+    {
+    }
+
+protected:
+    wxTopLevelWindow* CreateUserContactFrame() override
+    {
+        return new StandInContactFrame(this, m_destroysItself, m_counts);
+    }
+
+private:
+    bool m_destroysItself;
+    ContactWindowCounts& m_counts;
+};
+
+class PanelContactTest : public PanelTest
+{
+protected:
+    MySkinFrame* OpenWithStandIn(bool destroysItself)
+    {
+        MySkinFrame* panel = Open(FastSetup(), [&](const MySkinFrameSetup& setup)
+        {
+            return new PanelWithStandIn(setup, destroysItself, m_counts);
+        });
+        m_mainDocument = wxSkinDocument::Get();
+        return panel;
+    }
+
+    ContactWindowCounts m_counts;
+    wxSkinDocument* m_mainDocument = nullptr;
+};
+
+} // anonymous namespace
+
+TEST_F(PanelContactTest, MissingContactSkinTellsTheUserAndKeepsTheAddButtonActive)
+{
+    MySkinFrameSetup setup = FastSetup();
+    setup.programDirectory = m_dir.Path();
+    MySkinFrame* panel = Open(setup);
+    ASSERT_TRUE(WaitUntilAttached());
+    wxSkinDocument* mainDocument = wxSkinDocument::Get();
+
+    Click(panel->GetAddButton());
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ("Missing skin file or skin file is broken...", m_boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
+    EXPECT_EQ(2, panel->GetAddButton().GetState());
+    EXPECT_NE(mainDocument, wxSkinDocument::Get()); // slot 1 stays current
+    EXPECT_EQ(nullptr, panel->GetUserContactFrame());
+
+    // The active look has no action.
+    Click(panel->GetAddButton());
+    EXPECT_EQ(1u, m_boxes.Count());
+}
+
+TEST_F(PanelContactTest, ClosingTheContactWindowDeletesItOnceAndReloadsTheGateways)
+{
+    for ( const bool destroysItself : { true, false } )
+    {
+        SCOPED_TRACE(destroysItself ? "the window destroys itself" : "the panel destroys it");
+        m_counts = ContactWindowCounts();
+        MySkinFrame* panel = OpenWithStandIn(destroysItself);
+        ASSERT_TRUE(WaitUntilAttached());
+
+        Click(panel->GetAddButton());
+        ASSERT_EQ(1, m_counts.created);
+        EXPECT_EQ(0u, m_boxes.Count());
+        EXPECT_EQ(2, panel->GetAddButton().GetState());
+        wxTopLevelWindow* contact = panel->GetUserContactFrame();
+        ASSERT_TRUE(contact);
+        EXPECT_TRUE(contact->IsShown());
+        EXPECT_EQ(panel, contact->GetParent());
+        EXPECT_NE(m_mainDocument, wxSkinDocument::Get());
+
+        // Open already: the add button does nothing.
+        Click(panel->GetAddButton());
+        EXPECT_EQ(1, m_counts.created);
+
+        // The window saved a new list while it was open.
+        StoreGateways("me", wxArrayString(2, std::array<wxString, 2>{ "gw", "gw2" }.data()));
+        contact->Close();
+        ASSERT_TRUE(RunLoopUntil([&] { return m_counts.deleted == 1; }));
+        EXPECT_EQ(nullptr, panel->GetUserContactFrame());
+        EXPECT_EQ(0, panel->GetAddButton().GetState());
+        EXPECT_EQ(m_mainDocument, wxSkinDocument::Get());
+        EXPECT_EQ(2u, g_gateways.size());
+        RunLoopFor(100);
+        EXPECT_EQ(1, m_counts.deleted);
+
+        // And it opens again.
+        Click(panel->GetAddButton());
+        EXPECT_EQ(2, m_counts.created);
+        ASSERT_TRUE(panel->GetUserContactFrame());
+        panel->GetUserContactFrame()->Close();
+        ASSERT_TRUE(RunLoopUntil([&] { return m_counts.deleted == 2; }));
+
+        m_panel->Destroy();
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_panel; }));
+        StoreGateways("me", wxArrayString(1, "gw"));
+    }
+}
+
+TEST_F(PanelContactTest, QuitWhileTheContactWindowIsOpenDeletesItWithThePanel)
+{
+    for ( const bool contactClosingToo : { false, true } )
+    {
+        SCOPED_TRACE(contactClosingToo ? "closing at the same time" : "open");
+        m_counts = ContactWindowCounts();
+        MySkinFrame* panel = OpenWithStandIn(true);
+        ASSERT_TRUE(WaitUntilAttached());
+        Click(panel->GetAddButton());
+        ASSERT_TRUE(panel->GetUserContactFrame());
+
+        if ( contactClosingToo )
+            panel->GetUserContactFrame()->Close();
+        wxCommandEvent quit(wxEVT_MENU, MyTaskBarIcon::ID_QUIT);
+        panel->GetTaskBarIcon()->ProcessEvent(quit);
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_panel; }));
+        RunLoopFor(50);
+        EXPECT_EQ(1, m_counts.created);
+        EXPECT_EQ(1, m_counts.deleted);
+        EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+    }
+}
+
+TEST_F(PanelContactTest, AStrayClosedEventLeavesThePanelsSkinAlone)
+{
+    MySkinFrame* panel = OpenWithStandIn(true);
+    ASSERT_TRUE(WaitUntilAttached());
+    wxCommandEvent closed(wxEVT_CHILD_FRAME_CLOSED);
+    panel->ProcessWindowEvent(closed);
+    EXPECT_EQ(m_mainDocument, wxSkinDocument::Get());
+    EXPECT_EQ("VantorVideo", wxSkinDocument::Get()->GetSkinName());
+}

@@ -1,0 +1,217 @@
+#include "PanelFixture.h"
+
+#include "app/GatewayStore.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDocument.h"
+#include "skype/GatewayProtocol.h"
+#include "skype/sim/SimLog.h"
+#include "skype/sim/SimSkype.h"
+#include "support/EventLoop.h"
+
+#include <wx/ffile.h>
+#include <wx/tokenzr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
+
+void DestroyAllSkinDocuments()
+{
+    for ( int slot = wxSkinDocument::SLOT_COUNT - 1; slot >= 0; --slot )
+    {
+        wxSkinDocument::SelectSlot(slot);
+        wxSkinDocument::DestroyCurrent();
+    }
+}
+
+void ResetProgramState()
+{
+    g_gateways.Clear();
+    g_currentUser.clear();
+    g_callPartner.clear();
+    g_blinkCounter = 0;
+    DestroyAllSkinDocuments();
+}
+
+} // anonymous namespace
+
+PanelTest::PanelTest()
+    : m_scenario(QuickScenario()),
+      m_log(std::make_shared<SimLog>(m_dir.File("history.log")))
+{
+    ResetProgramState();
+    StoreGateways("me", wxArrayString(1, "gw"));
+}
+
+PanelTest::~PanelTest()
+{
+    if ( m_panel )
+        m_panel->Destroy();
+    RunLoopUntil([&] { return !m_panel; });
+    ResetProgramState();
+}
+
+SimScenario PanelTest::QuickScenario()
+{
+    SimScenario scenario;
+    scenario.user = "me";
+    scenario.attachDelayMs = 0;
+    scenario.contacts = { { "friend", "Friend", "A Friend", 1 } };
+
+    SimGatewaySetup gateway;
+    gateway.contact = { "gw", "Gateway", "The Gateway", 1 };
+    gateway.camerasOnline = 0x5;
+    gateway.greetingDelayMs = 0;
+    gateway.replyDelayMs = 1;
+    gateway.pairingDelayMs = 300;
+    gateway.playbackMs = 60000;
+    scenario.gateways = { gateway };
+    return scenario;
+}
+
+void PanelTest::StoreGateways(const wxString& user, const wxArrayString& gateways)
+{
+    const wxString previousUser = g_currentUser;
+    const wxArrayString previousGateways = g_gateways;
+    g_currentUser = user;
+    g_gateways = gateways;
+    ASSERT_TRUE(SaveGateways());
+    g_currentUser = previousUser;
+    g_gateways = previousGateways;
+}
+
+MySkinFrameSetup PanelTest::FastSetup()
+{
+    using std::chrono::milliseconds;
+
+    MySkinFrameSetup setup;
+    setup.skypeFactory = [this]
+    {
+        m_sim = SimSkype::Create(m_scenario, nullptr, m_log);
+        return m_sim;
+    };
+    setup.skypeTiming.settleRead = milliseconds(5);
+    setup.skypeTiming.keepAlivePoll = milliseconds(5);
+    setup.skypeTiming.keepAliveStop = milliseconds(10);
+    setup.skypeTiming.createRetryPause = milliseconds(5);
+    setup.skypeTiming.giveUpAfter = milliseconds(2000);
+    setup.blinkPeriod = milliseconds(20);
+    setup.watchdogPeriod = milliseconds(50);
+    setup.shutdownWait = milliseconds(0);
+    return setup;
+}
+
+MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup)
+{
+    return Open(setup, [](const MySkinFrameSetup& panelSetup)
+    {
+        return new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+                               wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
+                               "wxSkinFrame", panelSetup);
+    });
+}
+
+MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& make)
+{
+    wxSkinDocument::SelectSlot(0);
+    EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
+                                                "/skinfiles/MiniVantorSkin/skin.xml"));
+    MySkinFrame* panel = make(setup);
+    m_panel = panel;
+    panel->Show(true);
+    panel->Refresh(true);
+    RunLoopUntil([&] { return !m_panel || m_panel->IsShownOnScreen(); }, 3000);
+    RunLoopFor(100);
+    return panel;
+}
+
+bool PanelTest::WaitUntilAttached()
+{
+    return RunLoopUntil([&]
+    {
+        return m_panel && m_panel->GetTaskBarIcon() && !m_panel->GetTaskBarIconConnecting();
+    });
+}
+
+bool PanelTest::WaitUntilGreeted(int onlineMask)
+{
+    return RunLoopUntil([&]
+    {
+        return m_panel && m_panel->GetOnlineMask() == onlineMask && !g_callPartner.empty();
+    });
+}
+
+std::vector<wxString> PanelTest::Sent() const
+{
+    std::vector<wxString> commands;
+    wxFFile file;
+    if ( !wxFileExists(m_log->Path()) || !file.Open(m_log->Path()) )
+        return commands;
+    wxString text;
+    file.ReadAll(&text);
+    for ( const wxString& line : wxSplit(text, '\n', '\0') )
+    {
+        const wxArrayString fields = wxSplit(line, '\t', '\0');
+        if ( fields.size() == 4 && fields[1] == "sent" )
+            commands.push_back(fields[3]);
+    }
+    return commands;
+}
+
+bool PanelTest::WaitForSent(const wxString& command)
+{
+    return RunLoopUntil([&]
+    {
+        const std::vector<wxString> sent = Sent();
+        return std::find(sent.begin(), sent.end(), command) != sent.end();
+    });
+}
+
+void PanelTest::Click(const MyStateButton& button)
+{
+    const wxRect rect = button.GetCurrentButton()->GetScreenRect();
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    // Two clicks at one place in quick succession would make a double click.
+    if ( centre == m_lastClick )
+        RunLoopFor(600);
+    m_lastClick = centre;
+
+    wxUIActionSimulator input;
+    input.MouseMove(centre);
+    RunLoopUntil([&] { return wxGetMousePosition() == centre; }, 2000);
+    RunLoopFor(30);
+    input.MouseDown();
+    RunLoopFor(30);
+    input.MouseUp();
+    RunLoopFor(30);
+}
+
+void PanelTest::Dispatch(const MyStateButton& button)
+{
+    wxSkinButton* shown = button.GetCurrentButton();
+    wxCommandEvent click(wxEVT_BUTTON, shown->GetId());
+    click.SetEventObject(shown);
+    shown->ProcessWindowEvent(click);
+}
+
+std::vector<int> CameraStates(const MySkinFrame& panel)
+{
+    std::vector<int> states;
+    for ( int camera = 1; camera <= 4; ++camera )
+        states.push_back(panel.GetCameraButton(camera).GetState());
+    return states;
+}
+
+std::vector<bool> CamerasEnabled(const MySkinFrame& panel)
+{
+    std::vector<bool> enabled;
+    for ( int camera = 1; camera <= 4; ++camera )
+        enabled.push_back(panel.GetCameraButton(camera).GetCurrentButton()->IsEnabled());
+    return enabled;
+}

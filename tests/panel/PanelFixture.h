@@ -1,0 +1,76 @@
+#pragma once
+
+// The real control panel against the simulated messaging client, with short
+// timings: a configured gateway "gw" of the user "me", the shipped main skin,
+// the client's history read back to see which commands went out, and real
+// clicks on the skinned buttons.
+
+#include "panel/MySkinFrame.h"
+#include "skype/sim/SimScenario.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SimLog;
+class SimSkype;
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    PanelTest();
+    ~PanelTest() override;
+
+    // User "me"; the gateway "gw" with cameras 1 and 3 online, which greets,
+    // calls and answers at once and pairs after pairingDelayMs.
+    static SimScenario QuickScenario();
+
+    // Stores the gateway list of a user in the redirected configuration.
+    static void StoreGateways(const wxString& user, const wxArrayString& gateways);
+
+    // The program's periods made short, and the simulated client of m_scenario.
+    MySkinFrameSetup FastSetup();
+
+    using PanelMaker = std::function<MySkinFrame*(const MySkinFrameSetup&)>;
+    // Loads the main skin into slot 0, creates the panel as the program does,
+    // shows it and waits until it is on the screen.
+    MySkinFrame* Open(const MySkinFrameSetup& setup);
+    MySkinFrame* Open() { return Open(FastSetup()); }
+    MySkinFrame* Open(const MySkinFrameSetup& setup, const PanelMaker& make);
+
+    // Until the watchdog has shown the attached state.
+    bool WaitUntilAttached();
+    // Until the gateway's camera status and call have arrived.
+    bool WaitUntilGreeted(int onlineMask = 0x5);
+
+    // The command texts sent so far, in order.
+    std::vector<wxString> Sent() const;
+    bool WaitForSent(const wxString& command);
+
+    // A real click at the centre of the shown button.
+    void Click(const MyStateButton& button);
+    // A click event as the button sends it, without the pointer.
+    void Dispatch(const MyStateButton& button);
+
+    SimScenario m_scenario;
+    std::shared_ptr<SimSkype> m_sim;
+    testing_support::TempConfigDir m_config;
+    testing_support::TempDir m_dir;
+    std::shared_ptr<SimLog> m_log;
+    testing_support::MessageBoxRecorder m_boxes;
+    wxWeakRef<MySkinFrame> m_panel;
+
+private:
+    wxPoint m_lastClick;
+};
+
+// The states of the four camera buttons.
+std::vector<int> CameraStates(const MySkinFrame& panel);
+// Whether the shown buttons of the four cameras are enabled.
+std::vector<bool> CamerasEnabled(const MySkinFrame& panel);
