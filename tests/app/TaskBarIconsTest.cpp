@@ -93,8 +93,8 @@ TEST(TrayIdentifiers, AllocatedOpenQuitAboutPerClassInOrder)
 
 TEST_F(TrayTest, MenusOfBothIcons)
 {
-    ExpectMenu(m_frame);
-    ExpectMenu(m_frame);
+    ExpectMenu<MyTaskBarIcon>(m_frame);
+    ExpectMenu<MyTaskBarIconConnecting>(m_frame);
 }
 
 TEST_F(TrayTest, AboutShowsTheSameTextFromEitherIcon)
