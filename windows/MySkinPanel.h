@@ -28,7 +28,6 @@ public:
     virtual void FillList();
 
     wxThumbnailCtrl* GetThumbnails() const { return m_thumbnails; }
-    wxWindow* GetOwner() const { return m_owner; }
 
 protected:
     // A child window, destroyed with the panel.

@@ -301,7 +301,8 @@ TEST_F(ContactWindowTest, TheSkinPlacesTheListAndTheButtons)
     EXPECT_EQ(MySkinPanel::LIST_ID, list->GetId());
     EXPECT_EQ(wxSize(276, 370), list->GetSize());
     EXPECT_EQ(wxSize(249, 3), list->GetPictureSize());
-    EXPECT_TRUE(list->HasFlag(wxTHUMBNAIL_MULTI_SELECT | wxTHUMBNAIL_TWO_CAPTIONS));
+    EXPECT_EQ(0xF0, list->GetWindowStyleFlag() & 0xFF);
+    EXPECT_TRUE(list->HasFlag(wxBORDER_SUNKEN));
 
     struct Expected
     {
