@@ -3,7 +3,7 @@
 
 #include "PanelFixture.h"
 
-#include "app/UserMessage.h"
+#include "app/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
@@ -177,4 +177,20 @@ TEST_F(PanelTest, TheEndOfTheCallClearsTheCameras)
     EXPECT_EQ(0, panel->GetSelectedCamera());
     EXPECT_EQ((std::vector<int>{ 0, 0, 0, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
+}
+
+TEST_F(PanelTest, ASelectionBringsTheHiddenPanelBack)
+{
+    MySkinFrame* panel = Open();
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(WaitUntilGreeted());
+
+    wxCommandEvent openMinimize(wxEVT_MENU, MyTaskBarIcon::ID_OPEN_MINIMIZE);
+    panel->GetTaskBarIcon()->ProcessEvent(openMinimize);
+    ASSERT_FALSE(panel->IsShown());
+
+    m_sim->ReceiveMessage("gw", GatewayReplyText::Camera3Selected);
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 4; }));
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ((std::vector<int>{ 1, 0, 2, 0 }), CameraStates(*panel));
 }
