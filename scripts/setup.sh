@@ -6,6 +6,7 @@ VANTOR_PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core zip
+  clang-14 libclang-rt-14-dev
 )
 
 vantor_missing_packages() {

@@ -298,8 +298,9 @@ SimScenario ParseScenario(const std::string& jsonText, const wxString& sourceNam
     {
         return ReadScenario(json::parse(jsonText));
     }
-    catch ( const json::parse_error& error )
+    catch ( const json::exception& error )
     {
+        // Syntax errors and numbers out of range alike ("1e999").
         // what() starts with the library's own tag in brackets.
         wxString what = MessageText(error.what());
         what = what.AfterFirst(']').Trim(false);

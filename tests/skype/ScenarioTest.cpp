@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedScenarioTest, ::testing::Values(
                    "\"x\" is used twice" },
     MalformedCase{ "{ \"faults\": [ { \"operation\": \"IChat.Explode\" } ] }",
                    "faults[0].operation: unknown operation" },
-    MalformedCase{ "{ \"user\": \"\xff\" }", "parse error" }));
+    MalformedCase{ "{ \"user\": \"\xff\" }", "parse error" },
+    MalformedCase{ "{ \"attach\": { \"delay_ms\": 1e3028 } }", "number overflow" }));
 
 TEST(ScenarioTest, AFileThatCannotBeReadIsNamed)
 {

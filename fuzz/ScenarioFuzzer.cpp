@@ -1,0 +1,21 @@
+// The simulated client's scenario reader on any text: it either gives a
+// scenario or throws its own error, never anything else.
+
+#include "FuzzSupport.h"
+
+#include "skype/sim/SimScenario.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz_support::Prepare();
+    try
+    {
+        ParseScenario(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    }
+    catch ( const SimScenarioError& )
+    {
+    }
+    return 0;
+}
