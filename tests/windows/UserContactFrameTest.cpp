@@ -128,6 +128,18 @@ TEST_F(ContactWindowTest, ClicksMarkAtMostFourGateways)
     EXPECT_TRUE(StoredGateways().empty());
 }
 
+// A list stored twice over (the store does not reject that) must not keep an
+// unmarked contact as a gateway.
+TEST_F(ContactWindowTest, UnmarkingRemovesEveryCopyOfTheHandle)
+{
+    StoreGateways({ "b", "b" });
+    UserContactSkinFrame* frame = OpenWith(SixContacts());
+    ASSERT_EQ(Handles({ "b" }), MarkedHandles(*frame));
+    ClickAt(CentreOfRow(*frame, 1));
+    ASSERT_TRUE(RunLoopUntil([&] { return !Row(*frame, 1)->IsGateway(); }));
+    EXPECT_TRUE(g_gateways.empty());
+}
+
 TEST_F(ContactWindowTest, OkStoresTheMarkedContactsAndClosesOnce)
 {
     StoreGateways({ "a", "gone.gateway" });
