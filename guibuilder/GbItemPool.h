@@ -9,7 +9,8 @@
 class wxGbItemPool
 {
 public:
-    static const size_t SlotSize = 224;
+    // A multiple of the cache line, so that no item straddles more lines than it must.
+    static const size_t SlotSize = 256;
 
     // Sizes above SlotSize go to the global allocator.
     static void* Allocate(size_t size);
