@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
