@@ -17,7 +17,7 @@ MessageBoxRecorder::~MessageBoxRecorder()
 
 int MessageBoxRecorder::Enter(wxDialog* dialog)
 {
-    auto* box = wxDynamicCast(dialog, wxMessageDialogBase);
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
     if ( !box )
         return wxID_CANCEL;
 
