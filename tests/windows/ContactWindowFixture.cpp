@@ -14,6 +14,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <gdk/gdk.h>
+
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
@@ -143,6 +145,31 @@ void ShowAndWait(wxWindow& window)
     window.Raise();
     RunLoopUntil([&] { return window.IsShownOnScreen(); }, 3000);
     RunLoopFor(300);
+}
+
+wxImage ScreenOfMark(const UserContactSkinFrame& frame, int row)
+{
+    const wxThumbnailCtrl* list = frame.GetPanel()->GetThumbnails();
+    wxRect rect;
+    EXPECT_TRUE(list->ItemRect(row, rect));
+    const wxPoint corner = list->ClientToScreen(wxPoint(rect.GetRight() - 40, rect.y));
+    // Read from the X server itself, not through the toolkit's screen context.
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), corner.x,
+                                                   corner.y, 40, rect.height);
+    if ( !pixels )
+        return wxImage();
+    wxImage image(40, rect.height, false);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* data = gdk_pixbuf_get_pixels(pixels);
+    for ( int y = 0; y < rect.height; ++y )
+        for ( int x = 0; x < 40; ++x )
+        {
+            const guchar* rgb = data + y * stride + x * channels;
+            image.SetRGB(x, y, rgb[0], rgb[1], rgb[2]);
+        }
+    g_object_unref(pixels);
+    return image;
 }
 
 wxUsercontactThumbnailItem* Row(const UserContactSkinFrame& frame, int row)

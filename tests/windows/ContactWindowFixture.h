@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/weakref.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ void ClickAt(const wxPoint& screen);
 wxPoint CentreOf(const wxWindow& window);
 wxPoint CentreOfRow(const UserContactSkinFrame& frame, int row);
 void ShowAndWait(wxWindow& window);
+
+// What the screen shows of a row's right end, where its mark is.
+wxImage ScreenOfMark(const UserContactSkinFrame& frame, int row);
 
 // The contact list's rows, and the shown names and marks of all of them.
 wxUsercontactThumbnailItem* Row(const UserContactSkinFrame& frame, int row);

@@ -17,6 +17,7 @@
 #include <wx/ffile.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace contact_fixture;
@@ -32,6 +33,12 @@ std::vector<SimContact> SixContacts()
 {
     return { { "a", "Ann", "", 1 }, { "b", "Ben", "", 1 }, { "c", "Cid", "", 2 },
              { "d", "Dan", "", 0 }, { "e", "Eve", "", 4 }, { "f", "Fay", "", 1 } };
+}
+
+bool SameImage(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
 std::vector<wxString> Handles(std::initializer_list<const char*> handles)
@@ -138,6 +145,29 @@ TEST_F(ContactWindowTest, UnmarkingRemovesEveryCopyOfTheHandle)
     ClickAt(CentreOfRow(*frame, 1));
     ASSERT_TRUE(RunLoopUntil([&] { return !Row(*frame, 1)->IsGateway(); }));
     EXPECT_TRUE(g_gateways.empty());
+}
+
+TEST_F(ContactWindowTest, TheScreenShowsEveryChangeOfAMarkAndNoRefusedOne)
+{
+    StoreGateways({ "a", "b", "c", "d" });
+    UserContactSkinFrame* frame = OpenWith(SixContacts());
+    const wxImage marked = ScreenOfMark(*frame, 0);
+    const wxImage unmarked = ScreenOfMark(*frame, 5);
+    ASSERT_FALSE(SameImage(marked, unmarked));
+
+    ClickAt(CentreOfRow(*frame, 4));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1; }));
+    RunLoopFor(200);
+    EXPECT_TRUE(SameImage(unmarked, ScreenOfMark(*frame, 4)));
+
+    ClickAt(CentreOfRow(*frame, 0));
+    EXPECT_TRUE(RunLoopUntil([&] { return SameImage(unmarked, ScreenOfMark(*frame, 0)); }));
+    ClickAt(CentreOfRow(*frame, 5));
+    EXPECT_TRUE(RunLoopUntil([&] { return SameImage(marked, ScreenOfMark(*frame, 5)); }));
+    // Again on the row that is selected already: only the mark changes.
+    ClickAt(CentreOfRow(*frame, 5));
+    EXPECT_TRUE(RunLoopUntil([&] { return SameImage(unmarked, ScreenOfMark(*frame, 5)); }));
+    EXPECT_EQ(List({ "b", "c", "d" }), g_gateways);
 }
 
 TEST_F(ContactWindowTest, OkStoresTheMarkedContactsAndClosesOnce)
