@@ -6,12 +6,14 @@
 
 #include "SkinFixture.h"
 #include "app/Startup.h"
+#include "app/UserMessage.h"
 #include "skin/SkinDocument.h"
 #include "skin/SkinWindow.h"
 #include "support/ErrorLogRecorder.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 
 using namespace testing_support;
@@ -469,6 +471,20 @@ TEST(Startup, MissingSkinTellsTheUserOnce)
     EXPECT_EQ("Message", boxes.Boxes()[0].caption);
     EXPECT_TRUE(boxes.Boxes()[0].style & wxOK);
     EXPECT_FALSE(boxes.Boxes()[0].hadParent);
+}
+
+TEST(Startup, MessagesHaveNoParentEvenWithAWindowOpen)
+{
+    MessageBoxRecorder boxes;
+    wxFrame frame(nullptr, wxID_ANY, "open");
+    frame.Show();
+    frame.Raise();
+    wxTheApp->SetTopWindow(&frame);
+    ShowUserMessage("hello");
+    wxTheApp->SetTopWindow(nullptr);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_FALSE(boxes.Boxes()[0].hadParent);
+    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
 }
 
 TEST(Startup, SkinPathIsTheExecutablesFolderPlusTheSuffixAsWritten)
