@@ -119,6 +119,13 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup)
 
 MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& make)
 {
+    // The pointer starts away from where the panel appears, not over a button
+    // that an earlier test clicked.
+    const wxPoint away(wxGetDisplaySize().x - 10, wxGetDisplaySize().y - 10);
+    wxUIActionSimulator().MouseMove(away);
+    RunLoopUntil([&] { return wxGetMousePosition() == away; }, 2000);
+    m_lastClick = wxPoint();
+
     wxSkinDocument::SelectSlot(0);
     EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
                                                 "/skinfiles/MiniVantorSkin/skin.xml"));
