@@ -35,15 +35,27 @@ void SimGateway::Greet()
 {
     if ( !IsOnline() )
         return;
-    Later(m_setup.greetingDelayMs, [this]
-    {
-        m_client.ReceiveMessage(Handle(), StatusText());
+    Later(m_setup.greetingDelayMs, [this] { Announce(); });
+}
+
+// A real device keeps announcing itself until its user talks to it, so that a
+// program that starts listening to it late still hears it.
+void SimGateway::Announce()
+{
+    m_client.ReceiveMessage(Handle(), StatusText());
+    if ( !m_callUnderWay )
         StartCall();
-    });
+    if ( m_setup.greetingRepeatMs > 0 )
+        Later(m_setup.greetingRepeatMs, [this]
+        {
+            if ( !m_spokenTo )
+                Announce();
+        });
 }
 
 void SimGateway::StartCall()
 {
+    m_callUnderWay = true;
     Later(m_setup.replyDelayMs, [this]
     {
         m_call = m_client.PlaceCall(Handle());
@@ -55,6 +67,7 @@ void SimGateway::StartCall()
                 {
                     m_client.ChangeCallStatus(m_call, SkypeCallFinished);
                     m_call.reset();
+                    m_callUnderWay = false;
                 });
         });
     });
@@ -64,6 +77,7 @@ void SimGateway::OnCommand(const wxString& text)
 {
     if ( !IsOnline() )
         return;
+    m_spokenTo = true;
     for ( int camera = 1; camera <= 4; ++camera )
     {
         if ( text == GatewayCommand::Camera(camera) )
@@ -169,4 +183,5 @@ void SimGateway::Reset()
     ++m_session;
     EndMedia();
     m_call.reset();
+    m_callUnderWay = false;
 }

@@ -184,6 +184,7 @@ SimGatewaySetup ReadGateway(ObjectReader& reader)
     gateway.pairingAnswers = reader.Choice<bool>("pairing", gateway.pairingAnswers,
         { { "answers", true }, { "never", false } });
     gateway.greetingDelayMs = reader.Integer("greeting_delay_ms", gateway.greetingDelayMs, 0, MaxDelayMs);
+    gateway.greetingRepeatMs = reader.Integer("greeting_repeat_ms", gateway.greetingRepeatMs, 0, MaxDelayMs);
     gateway.replyDelayMs = reader.Integer("reply_delay_ms", gateway.replyDelayMs, 0, MaxDelayMs);
     gateway.pairingDelayMs = reader.Integer("pairing_delay_ms", gateway.pairingDelayMs, 0, MaxDelayMs);
     gateway.callLengthMs = reader.Integer("call_length_ms", gateway.callLengthMs, 0, MaxDelayMs);

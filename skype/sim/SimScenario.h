@@ -41,6 +41,7 @@ struct SimGatewaySetup
     SimSdCard sdCard = SimSdCard::Present;
     bool pairingAnswers = true;  // false: a pairing request is never answered
     int greetingDelayMs = 500;   // after the attachment, until its first status
+    int greetingRepeatMs = 4000; // the status again, until the user sends a command (0: never)
     int replyDelayMs = 300;
     int pairingDelayMs = 3000;
     int callLengthMs = 0;        // 0: the video call lasts as long as the session

@@ -48,6 +48,8 @@ TEST(ScenarioTest, BuiltInHasAUserMixedContactsAndTwoGateways)
     EXPECT_FALSE(scenario.user.empty());
     EXPECT_GE(scenario.contacts.size(), 8u);
     EXPECT_EQ(2u, scenario.gateways.size());
+    for ( const SimGatewaySetup& gateway : scenario.gateways )
+        EXPECT_EQ(4000, gateway.greetingRepeatMs) << gateway.contact.handle;
     std::set<int> statuses;
     for ( const SimContact& contact : scenario.contacts )
     {
@@ -66,8 +68,8 @@ TEST(ScenarioTest, ReadsEveryField)
         "contacts": [ { "handle": "ann", "display_name": "Ann", "full_name": "Ann Lee", "status": 4 },
                       { "handle": "bob" } ],
         "gateways": [ { "handle": "gw", "cameras_online": 9, "sd_card": "fills_up",
-                        "pairing": "never", "greeting_delay_ms": 1, "reply_delay_ms": 2,
-                        "pairing_delay_ms": 3, "call_length_ms": 4, "playback_ms": 5,
+                        "pairing": "never", "greeting_delay_ms": 1, "greeting_repeat_ms": 8,
+                        "reply_delay_ms": 2, "pairing_delay_ms": 3, "call_length_ms": 4, "playback_ms": 5,
                         "sd_full_after_ms": 6, "record_limit_ms": 7, "status": 0 } ],
         "faults": [ { "operation": "IUserCollection.Item", "after": 3, "times": 2 } ]
     })", "test.json");
@@ -90,6 +92,7 @@ TEST(ScenarioTest, ReadsEveryField)
     EXPECT_EQ(SimSdCard::FillsUp, gateway.sdCard);
     EXPECT_FALSE(gateway.pairingAnswers);
     EXPECT_EQ(1, gateway.greetingDelayMs);
+    EXPECT_EQ(8, gateway.greetingRepeatMs);
     EXPECT_EQ(2, gateway.replyDelayMs);
     EXPECT_EQ(3, gateway.pairingDelayMs);
     EXPECT_EQ(4, gateway.callLengthMs);
@@ -152,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedScenarioTest, ::testing::Values(
     MalformedCase{ "{ \"contacts\": [ { \"handle\": \"x\", \"status\": 1.5 } ] }", "contacts[0].status" },
     MalformedCase{ "{ \"gateways\": [ { \"handle\": \"g\", \"cameras_online\": 16 } ] }",
                    "gateways[0].cameras_online" },
+    MalformedCase{ "{ \"gateways\": [ { \"handle\": \"g\", \"greeting_repeat_ms\": -1 } ] }",
+                   "gateways[0].greeting_repeat_ms: expected a whole number from 0 to 86400000" },
     MalformedCase{ "{ \"gateways\": [ { \"handle\": \"g\", \"sd\": \"absent\" } ] }",
                    "gateways[0]: unknown key \"sd\"" },
     MalformedCase{ "{ \"contacts\": [ { \"handle\": \"x\" } ], \"gateways\": [ { \"handle\": \"x\" } ] }",

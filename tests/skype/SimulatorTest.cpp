@@ -49,6 +49,9 @@ protected:
         return NextReceived();
     }
 
+    // The messages received so far count as seen.
+    void SkipReceived() { m_seen = m_sink->entries.size(); }
+
     std::shared_ptr<SimSkype> m_sim;
     std::shared_ptr<ISkype> m_skype;
     std::shared_ptr<RecordingSink> m_sink = std::make_shared<RecordingSink>();
@@ -109,6 +112,112 @@ TEST_F(SimulatorTest, TheVideoCallFinishesAfterItsLength)
     Start(scenario);
     ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Call, SkypeCallFinished); }));
     EXPECT_EQ(0, m_skype->ActiveCalls()->Count());
+}
+
+// The program may start listening to a gateway late: it keeps announcing
+// itself until the user first talks to it.
+class GreetingRepeatTest : public SimulatorTest
+{
+protected:
+    static SimScenario Repeating(int repeatMs)
+    {
+        SimScenario scenario = QuickScenario();
+        scenario.gateways[0].greetingRepeatMs = repeatMs;
+        return scenario;
+    }
+
+    int Count(SinkEntry::Kind kind, int status) const
+    {
+        int count = 0;
+        for ( const SinkEntry& entry : m_sink->entries )
+            if ( entry.kind == kind && entry.status == status )
+                ++count;
+        return count;
+    }
+
+    // Messages received from the gateway: greetings and answers.
+    int Received() const { return Count(SinkEntry::Message, SkypeMessageReceived); }
+
+    std::vector<int> CallStatuses() const
+    {
+        std::vector<int> statuses;
+        for ( const SinkEntry& entry : m_sink->entries )
+            if ( entry.kind == SinkEntry::Call )
+                statuses.push_back(entry.status);
+        return statuses;
+    }
+
+    // After the command neither a status nor a call comes any more, however
+    // long one waits (the answer, if any, and what was already on its way
+    // arrive first).
+    void ExpectSilenceAfter(const wxString& command)
+    {
+        m_skype->CreateChatWith("gw")->SendMessage(command);
+        RunLoopFor(20);
+        const int received = Received();
+        const int calls = Count(SinkEntry::Call, SkypeCallRinging);
+        RunLoopFor(200);
+        EXPECT_EQ(received, Received()) << "greeted again after \"" << command << "\"";
+        EXPECT_EQ(calls, Count(SinkEntry::Call, SkypeCallRinging)) << "called again after \"" << command << "\"";
+    }
+};
+
+TEST_F(GreetingRepeatTest, RepeatsTheStatusUntilTheFirstCommand)
+{
+    Start(Repeating(15));
+    ASSERT_TRUE(RunLoopUntil([this] { return Received() >= 4; }));
+    for ( const SinkEntry& entry : m_sink->entries )
+    {
+        if ( entry.kind == SinkEntry::Message )
+        {
+            EXPECT_EQ("Cam Status 3", entry.body);
+        }
+    }
+    ExpectSilenceAfter("hello");
+    SkipReceived();
+    EXPECT_EQ("Cam1 is selected!!!", Exchange("cam1")) << "it still answers";
+}
+
+TEST_F(GreetingRepeatTest, ZeroNeverRepeats)
+{
+    Start(Repeating(0));
+    EXPECT_EQ("Cam Status 3", NextReceived());
+    EXPECT_EQ("(none)", NextReceived(200));
+    EXPECT_EQ(1, Count(SinkEntry::Call, SkypeCallRinging));
+}
+
+TEST_F(GreetingRepeatTest, NoNewCallWhileOneIsUnderWay)
+{
+    // Repeats come faster than the call rings and starts; the call lasts.
+    SimScenario scenario = Repeating(5);
+    scenario.gateways[0].replyDelayMs = 30;
+    Start(scenario);
+    ASSERT_TRUE(RunLoopUntil([this] { return Received() >= 20; }));
+    EXPECT_EQ((std::vector<int>{ SkypeCallRinging, SkypeCallInProgress }), CallStatuses());
+    EXPECT_EQ(1, m_skype->ActiveCalls()->Count());
+}
+
+TEST_F(GreetingRepeatTest, CallsAgainOnceTheLastCallFinished)
+{
+    SimScenario scenario = Repeating(30);
+    scenario.gateways[0].callLengthMs = 5;
+    Start(scenario);
+    ASSERT_TRUE(RunLoopUntil([this] { return Count(SinkEntry::Call, SkypeCallFinished) >= 3; }));
+    const std::vector<int> statuses = CallStatuses();
+    const int oneCall[] = { SkypeCallRinging, SkypeCallInProgress, SkypeCallFinished };
+    for ( size_t i = 0; i < statuses.size(); ++i )
+        ASSERT_EQ(oneCall[i % 3], statuses[i]) << "call event " << i << ": calls overlap";
+
+    ExpectSilenceAfter("stop");
+}
+
+TEST_F(GreetingRepeatTest, AnUnansweredPairingIsNotEndedByAGreeting)
+{
+    SimScenario scenario = Repeating(10);
+    scenario.gateways[0].pairingAnswers = false;
+    Start(scenario);
+    NextReceived();
+    ExpectSilenceAfter("campairing4");
 }
 
 TEST_F(SimulatorTest, NoSdCard)
