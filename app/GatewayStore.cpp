@@ -29,8 +29,14 @@ wxString UserConfigFile()
 
 std::unique_ptr<wxFileConfig> OpenStore()
 {
-    return std::make_unique<wxFileConfig>("Corvane", wxString(), UserConfigFile(), wxString(),
-                                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // A damaged file (a line "=value") trips an assertion inside the toolkit's
+    // parser, whose dialog would stop the program; the parser reads on and
+    // keeps every well-formed entry, so assertions are off while it runs.
+    const wxAssertHandler_t assertHandler = wxSetAssertHandler(nullptr);
+    auto store = std::make_unique<wxFileConfig>("Corvane", wxString(), UserConfigFile(), wxString(),
+                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    wxSetAssertHandler(assertHandler);
+    return store;
 }
 
 wxString GatewayKey(int number)

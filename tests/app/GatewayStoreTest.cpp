@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -167,6 +168,24 @@ TEST_F(GatewayStoreTest, AFileThatCannotBeWrittenIsReported)
               boxes.Boxes()[0].message);
     EXPECT_EQ("Message", boxes.Boxes()[0].caption);
     wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
+}
+
+TEST_F(GatewayStoreTest, ADamagedFileStillGivesItsGateways)
+{
+    SaveFor("alice", List({ "a", "b" }));
+    wxString text;
+    ASSERT_TRUE(wxFFile(m_config.ConfigFile("Corvane")).ReadAll(&text));
+    // Lines that are no configuration, one of them an entry without a name.
+    const std::string damaged = "\x01\x02 garbage = = \n[broken\n" + text.utf8_string()
+                                + "\n]]]\n=novalue\n\xff\xfe\n";
+    {
+        wxFFile out(m_config.ConfigFile("Corvane"), "wb");
+        ASSERT_EQ(damaged.size(), out.Write(damaged.data(), damaged.size()));
+    }
+
+    EXPECT_EQ(List({ "a", "b" }), LoadFor("alice"));
+    SaveFor("alice", List({ "c" }));
+    EXPECT_EQ(List({ "c" }), LoadFor("alice"));
 }
 
 class HostileHandleTest : public GatewayStoreTest, public ::testing::WithParamInterface<const char*>
