@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Builds VantorVideo and runs the whole test suite twice: once as built, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# target for a minute on its corpus. Installs what is missing.
+#
+#   ./test.sh           the above
+#   ./test.sh --soak    instead, the soak and fault runs of the control panel
+#                       (minutes; not part of the suite)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 vantor_install_packages
+
+if [ "${1:-}" = "--soak" ]; then
+  echo "== build soak and fault runs"
+  vantor_configure_and_build build-soak -DVANTOR_TEST_FOLDERS=soak
+  echo "== soak and fault runs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" build-soak/bin/panel_soak
+  exit
+elif [ $# -ne 0 ]; then
+  echo "usage: ./test.sh [--soak]" >&2
+  exit 2
+fi
 
 run_suite() {
   local dir=$1
@@ -23,3 +39,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan
+
+echo "== fuzz targets, a minute each"
+fuzz/run.sh 60

@@ -1,0 +1,188 @@
+// Fault runs of the control panel against the simulated client: the client
+// lost and regained again and again, every automation operation failing in
+// turn, sends failing, the contact list failing half-way and a damaged
+// configuration file. The panel keeps working, shows no automation error and
+// loses no stored gateway.
+
+#include "PanelFixture.h"
+
+#include "app/GatewayStore.h"
+#include "skin/SkinButton.h"
+#include "skype/sim/SimObjects.h"
+#include "skype/sim/SimSkype.h"
+#include "support/EventLoop.h"
+
+#include <wx/config.h>
+#include <wx/ffile.h>
+
+#include <string>
+
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+
+namespace
+{
+
+const char* const Operations[] =
+{
+    "ISkype.Subscribe", "ISkype.Unsubscribe", "ISkype.Attach", "ISkype.AttachmentStatus",
+    "ISkype.CurrentUserHandle", "ISkype.ActiveCalls", "ISkype.CreateChatWith", "ISkype.Friends",
+    "ICallCollection.Count", "ICallCollection.Item", "ICall.PartnerHandle", "IChat.SendMessage",
+    "IChat.OpenWindow", "IChatMessage.FromHandle", "IChatMessage.Body", "IUserCollection.Count",
+    "IUserCollection.Item", "IUser.Handle", "IUser.FullName", "IUser.DisplayName",
+    "IUser.OnlineStatus",
+};
+
+class PanelFaults : public PanelTest
+{
+protected:
+    // The panel still follows the gateway: a new status reaches it and a
+    // click on an online camera that is not the selected one goes out as a
+    // command.
+    void ExpectPanelWorks(int onlineMask)
+    {
+        ASSERT_TRUE(m_panel);
+        ASSERT_TRUE(WaitUntilAttached());
+        ASSERT_NE(onlineMask, m_panel->GetOnlineMask()) << "the status would not show";
+        m_sim->ReceiveMessage("gw", wxString::Format("Cam Status %d", onlineMask));
+        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetOnlineMask() == onlineMask; }))
+            << "status " << onlineMask;
+
+        int camera = 1;
+        while ( !(onlineMask & (1 << (camera - 1))) || m_panel->GetSelectedCamera() == 1 << (camera - 1) )
+            ++camera;
+        ASSERT_LE(camera, 4);
+        const wxString command = wxString::Format("cam%d", camera);
+        const size_t sentBefore = Sent().size();
+        Dispatch(m_panel->GetCameraButton(camera));
+        EXPECT_TRUE(RunLoopUntil([&] { return Sent().size() > sentBefore && Sent().back() == command; }))
+            << "after status " << onlineMask;
+    }
+
+    void ExpectGatewaysKept()
+    {
+        ASSERT_EQ(1u, g_gateways.size());
+        EXPECT_EQ("gw", g_gateways[0]);
+        const wxArrayString inMemory = g_gateways;
+        LoadGateways();
+        EXPECT_EQ(inMemory, g_gateways) << "the stored list";
+    }
+
+    // Opens the contact window from the add button and closes it again.
+    void OpenAndCloseContactWindow()
+    {
+        m_panel->OpenUserContactFrame();
+        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() != nullptr; }));
+        RunLoopFor(100);
+        m_panel->GetUserContactFrame()->Close();
+        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() == nullptr; }));
+    }
+};
+
+} // anonymous namespace
+
+TEST_F(PanelFaults, ClientLostAndRegainedRepeatedly)
+{
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    for ( int round = 0; round < 20; ++round )
+    {
+        m_sim->GoAway();
+        ASSERT_TRUE(RunLoopUntil([&]
+        {
+            return m_panel->GetTaskBarIconConnecting() != nullptr
+                   && !m_panel->GetCameraButton(1).GetCurrentButton()->IsEnabled();
+        })) << "round " << round;
+        m_sim->ComeBack();
+        ASSERT_TRUE(WaitUntilAttached()) << "round " << round;
+    }
+    ExpectPanelWorks(0x9);
+    ExpectGatewaysKept();
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelFaults, EveryOperationFailingInTurn)
+{
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    int mask = 1;
+    for ( const char* operation : Operations )
+    {
+        SCOPED_TRACE(operation);
+        m_sim->Faults().Fail(operation);
+        // Everything the panel does with the client while the operation fails.
+        m_sim->ReceiveMessage("gw", "Cam Status 3");
+        Dispatch(m_panel->GetCameraButton(1));
+        Dispatch(m_panel->GetMuteButton());
+        const std::shared_ptr<SimCall> call = m_sim->PlaceCall("gw");
+        m_sim->ChangeCallStatus(call, SkypeCallInProgress);
+        m_sim->ChangeCallStatus(call, SkypeCallFinished);
+        m_sim->GoAway();
+        RunLoopFor(150);
+        m_sim->ComeBack();
+        RunLoopFor(150);
+        OpenAndCloseContactWindow();
+
+        m_sim->Faults().Clear();
+        mask = mask % 15 + 1;
+        if ( mask == m_panel->GetOnlineMask() )
+            mask = mask % 15 + 1;
+        ExpectPanelWorks(mask);
+        ExpectGatewaysKept();
+    }
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelFaults, SendsFailing)
+{
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    m_sim->Faults().Fail("IChat.SendMessage");
+    for ( int camera = 1; camera <= 4; ++camera )
+        Dispatch(m_panel->GetCameraButton(camera));
+    Dispatch(m_panel->GetMuteButton());
+    RunLoopFor(200);
+    EXPECT_TRUE(Sent().empty());
+
+    m_sim->Faults().Clear();
+    ExpectPanelWorks(0x7);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelFaults, ContactListFailingHalfWay)
+{
+    m_scenario.contacts = { { "a", "A", "A", 1 }, { "b", "B", "B", 1 }, { "c", "C", "C", 0 },
+                            { "d", "D", "D", 2 } };
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    m_sim->Faults().Fail("IUserCollection.Item", -1, 2);
+    OpenAndCloseContactWindow();
+    m_sim->Faults().Clear();
+    ExpectGatewaysKept();
+    ExpectPanelWorks(0x3);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelFaults, DamagedConfigurationFile)
+{
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    // Lines that are not configuration at all, around the stored list.
+    const wxString file = m_config.ConfigFile("Corvane");
+    wxString text;
+    {
+        wxFFile in(file);
+        ASSERT_TRUE(in.IsOpened() && in.ReadAll(&text));
+    }
+    {
+        const std::string damaged = "\x01\x02 garbage = = \n[broken\n" + text.utf8_string()
+                                    + "\n]]]\n=novalue\n\xff\xfe\n";
+        wxFFile out(file, "wb");
+        ASSERT_EQ(damaged.size(), out.Write(damaged.data(), damaged.size()));
+    }
+    // The file is read afresh, as at start-up.
+    delete wxConfigBase::Set(nullptr);
+    OpenAndCloseContactWindow();
+    ExpectGatewaysKept();
+    ExpectPanelWorks(0x3);
+}
