@@ -15,7 +15,12 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 screenshot=$PWD/build/screenshot.png
-xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+# The headless demo keeps its own configuration, in which one of the simulated
+# gateways is already chosen, so the screenshot shows its cameras online.
+demo_config=$(mktemp -d)
+trap 'rm -rf "$demo_config"' EXIT
+printf '[Controls/vantor.user]\ngateway1=gateway.frontdoor\n' > "$demo_config/Corvane.conf"
+XDG_CONFIG_HOME=$demo_config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   program=$1; screenshot=$2
   "$program" & pid=$!
   # Wait for the panel to be mapped, then give it time to paint and to attach.
