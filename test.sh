@@ -4,18 +4,30 @@
 # target for a minute on its corpus. Installs what is missing.
 #
 #   ./test.sh           the above
-#   ./test.sh --soak    instead, the soak and fault runs of the control panel
-#                       (minutes; not part of the suite)
+#   ./test.sh --soak    instead, the soak and fault runs of the control panel,
+#                       as built and with the sanitizers (not part of the suite)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 vantor_install_packages
+
+sanitizer_options() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}
 
 if [ "${1:-}" = "--soak" ]; then
   echo "== build soak and fault runs"
   vantor_configure_and_build build-soak -DVANTOR_TEST_FOLDERS=soak
   echo "== soak and fault runs"
   xvfb-run -a -s "-screen 0 1280x1024x24" build-soak/bin/panel_soak
+  echo "== build soak and fault runs with sanitizers"
+  vantor_configure_and_build build-soak-asan -DVANTOR_TEST_FOLDERS=soak -DVANTOR_SANITIZE=ON \
+                             -DCMAKE_BUILD_TYPE=Debug
+  echo "== soak and fault runs with sanitizers"
+  sanitizer_options
+  xvfb-run -a -s "-screen 0 1280x1024x24" build-soak-asan/bin/panel_soak
   exit
 elif [ $# -ne 0 ]; then
   echo "usage: ./test.sh [--soak]" >&2
@@ -35,9 +47,7 @@ run_suite build
 echo "== build with sanitizers"
 vantor_configure_and_build build-asan -DVANTOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== tests with sanitizers"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+sanitizer_options
 run_suite build-asan
 
 echo "== fuzz targets, a minute each"

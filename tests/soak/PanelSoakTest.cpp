@@ -298,6 +298,12 @@ TEST_F(PanelSoak, HundredThousandRepliesAndCallChangesWhileTheUserClicks)
     RecordProperty("clickWorstMs", int(worstMs));
     RecordProperty("memoryGrowthKiB", int(memoryAtEnd - memoryAfterFirstThousand));
 
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back (its quarantine), so the
+    // resident set says nothing about leaks here; its leak check does.
+    std::printf("SOAK memory margin not checked under AddressSanitizer\n");
+#else
     EXPECT_LE(memoryAtEnd, memoryAfterFirstThousand + MemoryMarginKiB);
+#endif
     EXPECT_EQ(0u, m_boxes.Count());
 }
