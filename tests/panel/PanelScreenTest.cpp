@@ -7,26 +7,13 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
-
-#include <gdk/gdk.h>
+#include "support/Pictures.h"
 
 using testing_support::RunLoopUntil;
+using testing_support::ScreenPixel;
 
 namespace
 {
-
-// Read from the X server itself, which shows what was really painted.
-wxColour ScreenPixel(const wxPoint& point)
-{
-    GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), point.x,
-                                                  point.y, 1, 1);
-    if ( !pixel )
-        return wxNullColour;
-    const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-    const wxColour colour(rgb[0], rgb[1], rgb[2]);
-    g_object_unref(pixel);
-    return colour;
-}
 
 // The middle of the look, where every button image is opaque and the three
 // camera looks differ.

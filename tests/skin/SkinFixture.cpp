@@ -6,15 +6,6 @@
 namespace skin_fixture
 {
 
-std::string PngBytes(const wxImage& image)
-{
-    wxMemoryOutputStream out;
-    image.SaveFile(out, wxBITMAP_TYPE_PNG);
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
 wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
 {
     wxImage image(width, height);

@@ -4,14 +4,15 @@
 
 #include <wx/image.h>
 
+#include "support/Pictures.h"
+
 #include <map>
 #include <string>
 
 namespace skin_fixture
 {
 
-// The bytes of the image saved as PNG (keeping its alpha channel, if any).
-std::string PngBytes(const wxImage& image);
+using testing_support::PngBytes;
 
 // A solid image of the given size and colour.
 wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b);

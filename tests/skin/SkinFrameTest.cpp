@@ -50,19 +50,19 @@ protected:
     // Loads skin.xml with text into the document, beside the images the tests use.
     void Load(const char* text)
     {
-        m_dir.Write("face.png", Png(Framed(200, 100, 2, *wxBLUE)));
-        m_dir.Write("close.png", Png(Filled(12, 10, *wxRED)));
-        m_dir.Write("close_over.png", Png(Filled(12, 10, *wxGREEN)));
-        m_dir.Write("close_pressed.png", Png(Filled(12, 10, *wxBLACK)));
-        m_dir.Write("min.png", Png(Filled(9, 8, *wxRED)));
-        m_dir.Write("button.png", Png(Filled(30, 20, *wxGREEN)));
+        m_dir.Write("face.png", PngBytes(Framed(200, 100, 2, *wxBLUE)));
+        m_dir.Write("close.png", PngBytes(Filled(12, 10, *wxRED)));
+        m_dir.Write("close_over.png", PngBytes(Filled(12, 10, *wxGREEN)));
+        m_dir.Write("close_pressed.png", PngBytes(Filled(12, 10, *wxBLACK)));
+        m_dir.Write("min.png", PngBytes(Filled(9, 8, *wxRED)));
+        m_dir.Write("button.png", PngBytes(Filled(30, 20, *wxGREEN)));
         for ( const char* piece : {"tl", "tr"} )
-            m_dir.Write(wxString(piece) + ".png", Png(Filled(10, 20, *wxRED)));
-        m_dir.Write("t.png", Png(Filled(60, 20, *wxGREEN)));
+            m_dir.Write(wxString(piece) + ".png", PngBytes(Filled(10, 20, *wxRED)));
+        m_dir.Write("t.png", PngBytes(Filled(60, 20, *wxGREEN)));
         for ( const char* piece : {"l", "r"} )
-            m_dir.Write(wxString(piece) + ".png", Png(Filled(5, 30, *wxRED)));
+            m_dir.Write(wxString(piece) + ".png", PngBytes(Filled(5, 30, *wxRED)));
         for ( const char* piece : {"b", "bl", "br"} )
-            m_dir.Write(wxString(piece) + ".png", Png(Filled(10, 8, *wxRED)));
+            m_dir.Write(wxString(piece) + ".png", PngBytes(Filled(10, 8, *wxRED)));
         ASSERT_TRUE(Document().LoadSkin(m_dir.Write("skin.xml", text)));
     }
 

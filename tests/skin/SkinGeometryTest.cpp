@@ -299,7 +299,7 @@ TEST_F(SkinGeometryTest, PanelsTakeTheSizeOfTheirBackground)
     EXPECT_EQ(wxRect(4, 5, 1, 1), bare->GetRect());
 
     testing_support::TempDir dir;
-    dir.Write("panel.png", Png(Filled(40, 30, *wxBLUE)));
+    dir.Write("panel.png", PngBytes(Filled(40, 30, *wxBLUE)));
     wxSkinDocument* document = wxSkinDocument::Get();
     ASSERT_TRUE(document->LoadSkin(dir.Write("skin.xml",
         "<s><Panels><default background='panel.png'/></Panels></s>")));

@@ -1,16 +1,16 @@
 #include "WidgetFixture.h"
 
 #include "support/EventLoop.h"
+#include "support/Pictures.h"
 
 #include <wx/mstream.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <gdk/gdk.h>
-
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
+using testing_support::ScreenPixel;
 
 namespace widget_fixture
 {
@@ -39,49 +39,6 @@ wxImage Framed(int w, int h, int border, const wxColour& colour)
     image.SetRGB(wxRect(border, border, w - 2 * border, h - 2 * border), colour.Red(),
                  colour.Green(), colour.Blue());
     image.SetMaskColour(MAGENTA.Red(), MAGENTA.Green(), MAGENTA.Blue());
-    return image;
-}
-
-std::string Png(const wxImage& image)
-{
-    wxMemoryOutputStream out;
-    image.SaveFile(out, wxBITMAP_TYPE_PNG);
-    std::string bytes(out.GetLength(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
-wxColour ScreenPixel(const wxPoint& point)
-{
-    // Read from the X server itself: the toolkit's screen context keeps
-    // showing what it saw first.
-    GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), point.x,
-                                                  point.y, 1, 1);
-    if ( !pixel )
-        return wxNullColour;
-    const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-    const wxColour colour(rgb[0], rgb[1], rgb[2]);
-    g_object_unref(pixel);
-    return colour;
-}
-
-wxImage ScreenImage(const wxRect& rect)
-{
-    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x,
-                                                   rect.y, rect.width, rect.height);
-    if ( !pixels )
-        return wxImage();
-    wxImage image(rect.width, rect.height, false);
-    const int channels = gdk_pixbuf_get_n_channels(pixels);
-    const int stride = gdk_pixbuf_get_rowstride(pixels);
-    const guchar* data = gdk_pixbuf_get_pixels(pixels);
-    for ( int y = 0; y < rect.height; ++y )
-        for ( int x = 0; x < rect.width; ++x )
-        {
-            const guchar* rgb = data + y * stride + x * channels;
-            image.SetRGB(x, y, rgb[0], rgb[1], rgb[2]);
-        }
-    g_object_unref(pixels);
     return image;
 }
 

@@ -6,6 +6,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "support/Pictures.h"
+
 #include <string>
 
 class wxWindow;
@@ -21,13 +23,11 @@ wxImage Filled(int w, int h, const wxColour& colour);
 // A w x h image of one colour with a border pixels wide of the
 // transparency colour, which its mask cuts away.
 wxImage Framed(int w, int h, int border, const wxColour& colour);
-// The bytes of image as a PNG file.
-std::string Png(const wxImage& image);
 
-// The colour of the screen pixel at point (screen coordinates).
-wxColour ScreenPixel(const wxPoint& point);
-// What the screen shows in rect (screen coordinates).
-wxImage ScreenImage(const wxRect& rect);
+using testing_support::PngBytes;
+using testing_support::ScreenImage;
+using testing_support::ScreenPixel;
+
 // Waits until the screen pixel at point of window (client coordinates) has
 // colour; false when it never does.
 bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour);
