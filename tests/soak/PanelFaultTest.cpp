@@ -1,7 +1,7 @@
 // Fault runs of the control panel against the simulated client: the client
 // lost and regained again and again, every automation operation failing in
-// turn, sends failing, the contact list failing half-way and a damaged
-// configuration file. The panel keeps working, shows no automation error and
+// turn, sends failing, the contact list failing half-way and a configuration
+// file that is damaged or cannot be written. The panel keeps working, shows no automation error and
 // loses no stored gateway.
 
 #include "PanelFixture.h"
@@ -11,9 +11,11 @@
 #include "skype/sim/SimObjects.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "windows/UserContactSkinFrame.h"
 
 #include <wx/config.h>
 #include <wx/ffile.h>
+#include <wx/utils.h>
 
 #include <string>
 
@@ -183,6 +185,35 @@ TEST_F(PanelFaults, DamagedConfigurationFile)
     // The file is read afresh, as at start-up.
     delete wxConfigBase::Set(nullptr);
     OpenAndCloseContactWindow();
+    ExpectGatewaysKept();
+    ExpectPanelWorks(0x3);
+}
+
+TEST_F(PanelFaults, UnwritableConfigurationFile)
+{
+    Open();
+    ASSERT_TRUE(WaitUntilGreeted());
+    // The configuration folder is a plain file: nothing can be saved there.
+    const wxString notAFolder = m_config.Path() + "/plain-file";
+    ASSERT_TRUE(wxFFile(notAFolder, "w").IsOpened());
+    wxSetEnv("XDG_CONFIG_HOME", notAFolder);
+
+    m_panel->OpenUserContactFrame();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() != nullptr; }));
+    auto* contacts = dynamic_cast<UserContactSkinFrame*>(m_panel->GetUserContactFrame());
+    ASSERT_TRUE(contacts);
+    Dispatch(contacts->GetOkButton());
+    RunLoopFor(200);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ("The gateway list could not be saved in " + notAFolder + "/Corvane.conf...",
+              m_boxes.Boxes()[0].message);
+    ASSERT_TRUE(m_panel->GetUserContactFrame()) << "the window stays open with the choice";
+
+    // Once the file can be written again, OK saves the list whole.
+    wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
+    Dispatch(contacts->GetOkButton());
+    ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() == nullptr; }));
+    EXPECT_EQ(1u, m_boxes.Count());
     ExpectGatewaysKept();
     ExpectPanelWorks(0x3);
 }
