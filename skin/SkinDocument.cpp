@@ -1,5 +1,6 @@
 #include "skin/SkinDocument.h"
 
+#include "guibuilder/GbLayoutText.h"
 #include "guibuilder/GuiBuilder.h"
 #include "skin/ImageProbe.h"
 #include "skin/SkinFile.h"
@@ -223,37 +224,6 @@ wxFont TitleFont(const wxSkinFontSpec& spec)
     else if ( spec.weight == "light" )
         font.SetWeight(wxFONTWEIGHT_LIGHT);
     return font;
-}
-
-// A layout file's text: UTF-16 with the low byte first, up to the end of the
-// data or the first NUL character. A byte-order mark stays in the text;
-// surrogate halves without their partner become replacement characters.
-wxString DecodeLayoutText(const std::string& bytes)
-{
-    wxString text;
-    const auto unit = [&bytes](size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i]))
-               | static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i + 1])) << 8;
-    };
-    const size_t count = bytes.size() / 2;
-    for ( size_t i = 0; i < count; ++i )
-    {
-        const unsigned first = unit(i);
-        if ( first == 0 )
-            break;
-        const bool high = first >= 0xD800 && first < 0xDC00;
-        const bool low = first >= 0xDC00 && first < 0xE000;
-        if ( high && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000 )
-        {
-            text += wxUniChar(0x10000 + ((first - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        }
-        else
-        {
-            text += wxUniChar(high || low ? 0xFFFD : first);
-        }
-    }
-    return text;
 }
 
 wxRect ToRect(const wxSkinRect& rect)
@@ -713,7 +683,7 @@ void wxSkinDocument::BuildLayout(const wxString& fileName, Frame& frame)
     if ( !file || !file->GetStream() || !ImageProbe::ReadAll(*file->GetStream(), bytes) )
         return;
 
-    wxGuiBuilder builder(DecodeLayoutText(bytes));
+    wxGuiBuilder builder(wxGbLayoutTextFromUtf16LE(bytes.data(), bytes.size()));
     builder.Parse(&frame, -1, true);
     for ( const auto& [name, window] : m_windows )
         if ( window && builder.HasLabel(name) )
