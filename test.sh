@@ -39,13 +39,17 @@ run_suite() {
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure)
 }
 
+# A tree that ./run.sh configured without tests, or a developer with fewer
+# test folders, gets the whole suite back.
+whole_suite=(-UVANTOR_TEST_FOLDERS -DVANTOR_TESTS=ON)
+
 echo "== build"
-vantor_configure_and_build build
+vantor_configure_and_build build "${whole_suite[@]}"
 echo "== tests"
 run_suite build
 
 echo "== build with sanitizers"
-vantor_configure_and_build build-asan -DVANTOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+vantor_configure_and_build build-asan "${whole_suite[@]}" -DVANTOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== tests with sanitizers"
 sanitizer_options
 run_suite build-asan
