@@ -30,6 +30,18 @@ XDG_CONFIG_HOME=$demo_config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     sleep 0.1
   done
   sleep "${VANTOR_SCREENSHOT_DELAY:-3}"
+  # Select camera 1, as a user would, so the screenshot shows a selection:
+  # click the middle of its button (placed by the skin) and move away.
+  skin=$(dirname "$program")/skinfiles/MiniVantorSkin/skin.xml
+  pos=$(grep -o "<button_cam1_online [^>]*pos=\"[0-9]*,[0-9]*\"" "$skin" | grep -o "[0-9]*,[0-9]*\"$" | tr -d \")
+  window=$(xdotool search --name "^VantorVideo\$" 2>/dev/null | head -n 1)
+  if [ -n "$pos" ] && [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + ${pos%,*} + 17)) $((Y + ${pos#*,} + 17)) click 1
+    sleep 0.3
+    xdotool mousemove 700 500
+    sleep 1.5
+  fi
   import -window root "$screenshot"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -5,7 +5,7 @@ VANTOR_PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core zip
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core zip
   clang-14 libclang-rt-14-dev
 )
 
