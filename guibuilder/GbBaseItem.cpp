@@ -101,15 +101,15 @@ wxGbBaseItem::~wxGbBaseItem() = default;
 
 bool wxGbBaseItem::Verify(const wxGbBaseItem* other) const
 {
-    if ( other && !m_label.empty() && m_label == other->m_label )
+    if ( other && !m_label.IsEmpty() && m_label.IsSameAs(other->m_label) )
     {
-        wxLogError("Label '%s' is defined more then once!", m_label);
+        wxLogError("Label '%s' is defined more then once!", m_label.Get());
         return false;
     }
     return true;
 }
 
-bool wxGbBaseItem::ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxString& label)
+bool wxGbBaseItem::ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxGbText& label)
 {
     if ( buffer.Peek() == '.' && !ParseBorder(buffer, flags) )
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guibuilder/GbFlags.h"
+#include "guibuilder/GbText.h"
 
 #include <wx/string.h>
 
@@ -31,18 +32,20 @@ public:
 
     // Reads a flags suffix ("." border, alignment characters, "," proportion,
     // ":" label) into the given record and label.
-    static bool ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxString& label);
+    static bool ParseFlags(wxGbParseBuffer& buffer, wxGbFlags& flags, wxGbText& label);
 
     const wxGbFlags& GetFlags() const { return m_flags; }
-    const wxString& GetLabel() const { return m_label; }
-    const wxString& GetText() const { return m_text; }
+    wxString GetLabel() const { return m_label.Get(); }
+    bool HasLabel() const { return !m_label.IsEmpty(); }
+    bool HasLabel(const wxString& label) const { return m_label.IsSameAs(label); }
+    wxString GetText() const { return m_text.Get(); }
     const wxGbFlags& GetWindowDefaults() const { return m_windowDefaults; }
     const wxGbFlags& GetSizerDefaults() const { return m_sizerDefaults; }
 
 protected:
     wxGbFlags m_flags;
-    wxString m_label;
+    wxGbText m_label;
     wxGbFlags m_windowDefaults;
     wxGbFlags m_sizerDefaults;
-    wxString m_text;
+    wxGbText m_text;
 };

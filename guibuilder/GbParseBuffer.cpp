@@ -32,17 +32,21 @@ wxGbParseBuffer::~wxGbParseBuffer() = default;
 
 void wxGbParseBuffer::SkipBlanksAndComments()
 {
+    const wxChar* at = m_chars + m_pos;
+    const wxChar* const end = m_chars + m_length;
     for ( ;; )
     {
-        while ( m_pos < m_length && IsBlank(m_chars[m_pos]) )
-            ++m_pos;
-        if ( Peek() != '/' || Peek(1) != '*' )
-            return;
-        m_pos += 2;
-        while ( m_pos < m_length && !(m_chars[m_pos] == '*' && Peek(1) == '/') )
-            ++m_pos;
-        Advance(2);
+        while ( IsBlank(*at) )
+            ++at;
+        if ( at[0] != '/' || at[1] != '*' )
+            break;
+        // A comment may hold a 0 of its own: only the end stops it.
+        at += 2;
+        while ( at < end && !(at[0] == '*' && at + 1 < end && at[1] == '/') )
+            ++at;
+        at = at < end ? at + 2 : end;
     }
+    m_pos = at - m_chars;
 }
 
 wxString wxGbParseBuffer::FormatPosition() const
@@ -85,39 +89,45 @@ bool wxGbParseBuffer::ParseNumber(int& value)
     return fits;
 }
 
-bool wxGbParseBuffer::ParseIdentifier(wxString& identifier)
+bool wxGbParseBuffer::ParseIdentifier(wxGbText& identifier)
 {
-    identifier.clear();
+    identifier.Clear();
     if ( !IsIdentifierStart(Peek()) )
         return false;
 
     const size_t start = m_pos;
-    while ( m_pos < m_length && (IsIdentifierStart(m_chars[m_pos]) || IsDigit(m_chars[m_pos])) )
+    while ( IsIdentifierStart(m_chars[m_pos]) || IsDigit(m_chars[m_pos]) )
         ++m_pos;
-    identifier.assign(m_chars + start, m_pos - start);
+    identifier.Refer(m_chars + start, m_pos - start);
     return true;
 }
 
-bool wxGbParseBuffer::ParseQuoted(wxString& text)
+bool wxGbParseBuffer::ParseQuoted(wxGbText& text)
 {
-    text.clear();
+    text.Clear();
     return AppendQuoted(text);
 }
 
-bool wxGbParseBuffer::AppendQuoted(wxString& text)
+bool wxGbParseBuffer::AppendQuoted(wxGbText& text)
 {
     if ( Peek() != '\'' )
         return false;
     Advance();
 
+    // Mostly the text is one run up to its closing quote, read in place.
+    size_t start = m_pos;
+    SkipToQuoteOrEscape();
+    if ( Peek() == '\'' && text.IsEmpty() )
+    {
+        text.Refer(m_chars + start, m_pos - start);
+        Advance();
+        return true;
+    }
+
+    wxString& own = text.Edit();
     for ( ;; )
     {
-        // Copy each run without escapes in one go.
-        const size_t start = m_pos;
-        while ( m_pos < m_length && m_chars[m_pos] != '\'' && m_chars[m_pos] != '\\' )
-            ++m_pos;
-        text.append(m_chars + start, m_pos - start);
-
+        own.append(m_chars + start, m_pos - start);
         if ( AtEnd() )
             return false;
         if ( Advance() == '\'' )
@@ -125,7 +135,19 @@ bool wxGbParseBuffer::AppendQuoted(wxString& text)
         // A backslash: the next character is taken literally.
         if ( AtEnd() )
             return false;
-        text += Advance();
+        own += Advance();
+        start = m_pos;
+        SkipToQuoteOrEscape();
+    }
+}
+
+void wxGbParseBuffer::SkipToQuoteOrEscape()
+{
+    for ( ;; ++m_pos )
+    {
+        const wxChar c = m_chars[m_pos];
+        if ( c == '\'' || c == '\\' || (c == 0 && m_pos >= m_length) )
+            return;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guibuilder/GbText.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -15,13 +17,17 @@ public:
     // sizers); deeper texts are refused so that parsing cannot exhaust the stack.
     static const int MaxNesting = 100;
 
-    // Reads the text in place: it must outlive the buffer.
+    // Reads the text in place: it must outlive the buffer. The scanning loops
+    // stop at the text's terminating 0 instead of counting the length.
     explicit wxGbParseBuffer(const wxString& text);
     explicit wxGbParseBuffer(wxString&& text) = delete;
     virtual ~wxGbParseBuffer();
 
+    // The character at the current position, 0 at the end: the text's own
+    // terminating 0 lies there.
+    wxChar Peek() const { return m_chars[m_pos]; }
     // The character n places after the current position, 0 at or past the end.
-    wxChar Peek(int n = 0) const
+    wxChar Peek(int n) const
     {
         const size_t at = m_pos + n;
         return at < m_length ? m_chars[at] : wxChar(0);
@@ -41,7 +47,7 @@ public:
     void SkipBlanks()
     {
         // Most calls find no blank at all.
-        if ( m_pos < m_length && (IsBlank(m_chars[m_pos]) || m_chars[m_pos] == '/') )
+        if ( IsBlank(Peek()) || Peek() == '/' )
             SkipBlanksAndComments();
     }
 
@@ -65,10 +71,11 @@ public:
     wxString FormatPosition() const;
 
     bool ParseNumber(int& value);
-    bool ParseIdentifier(wxString& identifier);
-    bool ParseQuoted(wxString& text);
+    // Identifiers and quoted texts refer into the text where they can.
+    bool ParseIdentifier(wxGbText& identifier);
+    bool ParseQuoted(wxGbText& text);
     // As ParseQuoted, but adds the quoted text to what the output holds.
-    bool AppendQuoted(wxString& text);
+    bool AppendQuoted(wxGbText& text);
     // Leaves an output untouched when its number is absent.
     bool ParseNumberPair(int& first, int& second);
 
@@ -79,10 +86,17 @@ public:
     bool EnterNesting() { return ++m_nesting <= MaxNesting; }
     void LeaveNesting() { --m_nesting; }
 
-    static bool IsBlank(wxChar c) { return c == 9 || c == 32 || c == 10 || c == 13; }
+    static bool IsBlank(wxChar c)
+    {
+        // Tab, line feed, carriage return and space, tested at once.
+        const unsigned long long blanks = (1ULL << 9) | (1ULL << 10) | (1ULL << 13) | (1ULL << 32);
+        return unsigned(c) <= 32 && ((blanks >> unsigned(c)) & 1);
+    }
 
 private:
     void SkipBlanksAndComments();
+    // Moves to the next quote or backslash, or to the end.
+    void SkipToQuoteOrEscape();
 
     const wxChar* m_chars;
     size_t m_length;

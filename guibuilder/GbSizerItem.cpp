@@ -223,7 +223,7 @@ bool wxGbSizerItem::ParseDefaultsDirective(wxGbParseBuffer& buffer)
     if ( which == 'w' || which == 's' )
         buffer.Advance();
 
-    wxString discardedLabel;
+    wxGbText discardedLabel;
     if ( !ParseFlags(buffer, working, discardedLabel) )
     {
         wxLogError("Error parsing default flags!");
@@ -331,9 +331,9 @@ wxSizer* wxGbSizerItem::CreateSizer(wxWindow* parent)
         case wxGB_SIZER_VBOX:
             return new wxBoxSizer(wxVERTICAL);
         case wxGB_SIZER_HSTATICBOX:
-            return new wxStaticBoxSizer(wxHORIZONTAL, parent, m_text);
+            return new wxStaticBoxSizer(wxHORIZONTAL, parent, m_text.Get());
         case wxGB_SIZER_VSTATICBOX:
-            return new wxStaticBoxSizer(wxVERTICAL, parent, m_text);
+            return new wxStaticBoxSizer(wxVERTICAL, parent, m_text.Get());
         case wxGB_SIZER_GRID:
             if ( m_rows == 0 && m_cols > 0 )
                 return new wxGridSizer(m_cols, 0, 0);

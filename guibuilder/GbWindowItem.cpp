@@ -177,7 +177,7 @@ void wxGbWindowItem::Reset()
     m_window = nullptr;
     delete m_childSizer;
     m_childSizer = nullptr;
-    m_text.clear();
+    m_text.Clear();
     m_value = false;
     m_multiLine = false;
 }
@@ -195,7 +195,7 @@ int wxGbWindowItem::ParseSubstitute(wxGbParseBuffer& buffer)
     }
     if ( buffer.ParseIdentifier(m_label) )
     {
-        m_substitute = wxGbWindowStub::IdFromLabel(m_label);
+        m_substitute = wxGbWindowStub::IdFromLabel(m_label.Get());
         m_kind = wxGB_WINDOW_SUBSTITUTE;
         return buffer.GetPosition();
     }
@@ -366,7 +366,7 @@ int wxGbWindowItem::ParseTextCtrl(wxGbParseBuffer& buffer)
     for ( bool first = true; buffer.SkipBlanks(), buffer.Peek() == '\''; first = false )
     {
         if ( m_multiLine && !first )
-            m_text += '\n';
+            m_text.Edit() += '\n';
         if ( !buffer.AppendQuoted(m_text) )
         {
             wxGbLogParseError(buffer, "Error while parsing text");
@@ -391,11 +391,11 @@ int wxGbWindowItem::ParseTag(wxGbParseBuffer& buffer)
     if ( buffer.Peek() != '<' )
         return 0;
     buffer.Advance();
-    wxString name;
+    wxGbText name;
     if ( !buffer.ParseIdentifier(name) )
         return 0;
 
-    if ( name == wxS("spc") && buffer.Peek() == ':' )
+    if ( name.IsSameAs(wxS("spc"), 3) && buffer.Peek() == ':' )
     {
         buffer.Advance();
         int width = -1;
@@ -415,11 +415,11 @@ int wxGbWindowItem::ParseTag(wxGbParseBuffer& buffer)
         return 0;
     buffer.Advance();
 
-    if ( name == wxS("hdiv") )
+    if ( name.IsSameAs(wxS("hdiv"), 4) )
         m_kind = wxGB_WINDOW_HLINE;
-    else if ( name == wxS("vdiv") )
+    else if ( name.IsSameAs(wxS("vdiv"), 4) )
         m_kind = wxGB_WINDOW_VLINE;
-    else if ( name == wxS("spc") )
+    else if ( name.IsSameAs(wxS("spc"), 3) )
         m_kind = wxGB_WINDOW_SPACER;
     return buffer.GetPosition();
 }
@@ -448,8 +448,8 @@ int wxGbWindowItem::ParseNotebook(wxGbParseBuffer& buffer)
         }
         buffer.CommitMark();
         m_pages.push_back(page);
-        if ( page->m_text.empty() )
-            page->m_text.Printf("Tab %i", int(m_pages.size()));
+        if ( page->m_text.IsEmpty() )
+            page->m_text.Assign(wxString::Format("Tab %i", int(m_pages.size())));
     }
     buffer.Advance();
     m_kind = wxGB_WINDOW_NOTEBOOK;
@@ -492,7 +492,7 @@ void wxGbWindowItem::RealizeChildren(wxGuiBuilder& builder)
             wxWindow* pageWindow = page->Realize(builder, notebook);
             if ( !pageWindow )
                 break;
-            notebook->AddPage(pageWindow, page->m_text, false);
+            notebook->AddPage(pageWindow, page->GetText(), false);
         }
     }
 }
@@ -522,14 +522,16 @@ wxWindow* wxGbWindowItem::CreateWindow(wxGuiBuilder& builder, wxWindow* parent)
     m_window = nullptr;
     if ( m_kind < wxGB_WINDOW_PANEL || m_kind > wxGB_WINDOW_STATICTEXT )
         return nullptr;
+    const wxString label = m_label.Get();
     if ( m_id == -1 )
-        m_id = builder.GetWindowId(m_label);
+        m_id = builder.GetWindowId(label);
 
     wxSize size = wxDefaultSize;
     long registeredStyle = 0;
-    const bool registered = builder.FindRegistration(m_label, size, registeredStyle);
+    const bool registered = builder.FindRegistration(label, size, registeredStyle);
     const long style = ChooseStyle(registered, registeredStyle);
     const wxString name = s_windowNames[m_kind];
+    const wxString text = m_text.Get();
     const wxPoint pos = wxDefaultPosition;
 
     switch ( m_kind )
@@ -541,22 +543,22 @@ wxWindow* wxGbWindowItem::CreateWindow(wxGuiBuilder& builder, wxWindow* parent)
             m_window = new wxNotebook(parent, m_id, pos, size, style, name);
             break;
         case wxGB_WINDOW_BUTTON:
-            m_window = new wxButton(parent, m_id, m_text, pos, size, style, wxDefaultValidator, name);
+            m_window = new wxButton(parent, m_id, text, pos, size, style, wxDefaultValidator, name);
             break;
         case wxGB_WINDOW_RADIOBUTTON:
         {
-            auto* radio = new wxRadioButton(parent, m_id, m_text, pos, size, style,
+            auto* radio = new wxRadioButton(parent, m_id, text, pos, size, style,
                                             wxDefaultValidator, name);
             radio->SetValue(m_value);
             m_window = radio;
             break;
         }
         case wxGB_WINDOW_TEXTCTRL:
-            m_window = new wxTextCtrl(parent, m_id, m_text, pos, size, style, wxDefaultValidator, name);
+            m_window = new wxTextCtrl(parent, m_id, text, pos, size, style, wxDefaultValidator, name);
             break;
         case wxGB_WINDOW_CHECKBOX:
         {
-            auto* check = new wxCheckBox(parent, m_id, m_text, pos, size, style,
+            auto* check = new wxCheckBox(parent, m_id, text, pos, size, style,
                                          wxDefaultValidator, name);
             check->SetValue(m_value);
             m_window = check;
@@ -567,7 +569,7 @@ wxWindow* wxGbWindowItem::CreateWindow(wxGuiBuilder& builder, wxWindow* parent)
             m_window = new wxStaticLine(parent, m_id, pos, wxDefaultSize, style, name);
             break;
         case wxGB_WINDOW_STATICTEXT:
-            m_window = new wxStaticText(parent, m_id, m_text, pos, size, style, name);
+            m_window = new wxStaticText(parent, m_id, text, pos, size, style, name);
             break;
     }
     return m_window;

@@ -71,7 +71,7 @@ bool wxGuiBuilder::HasLabel(const wxString& label) const
 {
     for ( const wxGbBaseItem* item : m_items )
     {
-        if ( item->GetLabel() == label )
+        if ( item->HasLabel(label) )
             return true;
     }
     return false;
@@ -236,7 +236,7 @@ bool wxGuiBuilder::Verify() const
     std::unordered_map<int, int> substituteCount;
     for ( const wxGbBaseItem* item : m_items )
     {
-        if ( !item->GetLabel().empty() )
+        if ( item->HasLabel() )
             ++labelCount[item->GetLabel()];
         const auto* window = dynamic_cast<const wxGbWindowItem*>(item);
         if ( window && window->GetKind() == wxGB_WINDOW_SUBSTITUTE )
@@ -244,7 +244,7 @@ bool wxGuiBuilder::Verify() const
     }
     auto mayClash = [&](const wxGbBaseItem* item)
     {
-        if ( !item->GetLabel().empty() && labelCount[item->GetLabel()] > 1 )
+        if ( item->HasLabel() && labelCount[item->GetLabel()] > 1 )
             return true;
         const auto* window = dynamic_cast<const wxGbWindowItem*>(item);
         return window && window->GetKind() == wxGB_WINDOW_SUBSTITUTE &&
@@ -322,7 +322,7 @@ wxGbWindowItem* wxGuiBuilder::FindWindowItem(const wxString& label) const
     for ( wxGbBaseItem* item : m_items )
     {
         auto* window = dynamic_cast<wxGbWindowItem*>(item);
-        if ( window && window->GetLabel() == label )
+        if ( window && window->HasLabel(label) )
             return window;
     }
     return nullptr;

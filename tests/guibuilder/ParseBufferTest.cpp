@@ -84,16 +84,17 @@ TEST(GbParseBuffer, ReadsNumbersAndIdentifiers)
     wxGbParseBuffer signedNumber(signedNumberText);
     EXPECT_FALSE(signedNumber.ParseNumber(value));
 
-    wxString identifier = "old";
+    wxGbText identifier;
+    identifier.Assign("old");
     const wxString nameText("_a9_b-c");
     wxGbParseBuffer name(nameText);
     EXPECT_TRUE(name.ParseIdentifier(identifier));
-    EXPECT_EQ(identifier, "_a9_b");
+    EXPECT_EQ(identifier.Get(), "_a9_b");
 
     const wxString digitFirstText("9a");
     wxGbParseBuffer digitFirst(digitFirstText);
     EXPECT_FALSE(digitFirst.ParseIdentifier(identifier));
-    EXPECT_TRUE(identifier.empty());
+    EXPECT_TRUE(identifier.IsEmpty());
 }
 
 TEST(GbParseBuffer, ReadsQuotedTextsWithBackslashes)
@@ -115,15 +116,53 @@ TEST(GbParseBuffer, ReadsQuotedTextsWithBackslashes)
     };
     for ( const auto& c : cases )
     {
-        wxString value;
+        wxGbText value;
+        value.Assign("old");
         const wxString text = wxString::FromUTF8(c.text);
         wxGbParseBuffer buffer(text);
         EXPECT_EQ(buffer.ParseQuoted(value), c.ok) << c.text;
         if ( c.ok )
         {
-            EXPECT_EQ(value.utf8_string(), c.value) << c.text;
+            EXPECT_EQ(value.Get().utf8_string(), c.value) << c.text;
         }
     }
+}
+
+TEST(GbParseBuffer, AppendsQuotedTextsToReadOnes)
+{
+    // The first part is read in place, the later ones join it.
+    const wxString text("'ab' 'c\\'d' '' 'e'");
+    wxGbParseBuffer buffer(text);
+    wxGbText value;
+    for ( int part = 0; part < 4; ++part )
+    {
+        buffer.SkipBlanks();
+        ASSERT_TRUE(buffer.AppendQuoted(value)) << part;
+    }
+    EXPECT_EQ(value.Get(), "abc'de");
+    EXPECT_TRUE(buffer.AtEnd());
+}
+
+TEST(GbParseBuffer, ReadsOverZeroCharactersInsideTheText)
+{
+    // A 0 inside the text is an ordinary character, not its end.
+    const wxString quoted(wxString("'a") + wxUniChar(0) + "b' x");
+    wxGbParseBuffer quotedBuffer(quoted);
+    wxGbText value;
+    ASSERT_TRUE(quotedBuffer.ParseQuoted(value));
+    EXPECT_EQ(value.Get(), wxString("a") + wxUniChar(0) + "b");
+    quotedBuffer.SkipBlanks();
+    EXPECT_EQ(quotedBuffer.Peek(), 'x');
+
+    const wxString comment(wxString("/* ") + wxUniChar(0) + " */x");
+    wxGbParseBuffer commentBuffer(comment);
+    commentBuffer.SkipBlanks();
+    EXPECT_EQ(commentBuffer.Peek(), 'x');
+
+    const wxString unclosed(wxString("'a") + wxUniChar(0));
+    wxGbParseBuffer unclosedBuffer(unclosed);
+    EXPECT_FALSE(unclosedBuffer.ParseQuoted(value));
+    EXPECT_TRUE(unclosedBuffer.AtEnd());
 }
 
 TEST(GbParseBuffer, ReadsNumberPairs)

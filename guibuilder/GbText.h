@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+
+// A caption or label of a layout item. Most of them are spelled out in the
+// layout exactly as they read, so the item refers to them where they stand in
+// the builder's copy of the layout instead of copying each one while parsing.
+// A text that differs from its spelling (escaped characters, joined parts, a
+// generated caption) is held as a string of its own.
+class wxGbText
+{
+public:
+    wxGbText() = default;
+    wxGbText(const wxGbText&) = delete;
+    wxGbText& operator=(const wxGbText&) = delete;
+
+    // Refers to characters that must outlive this text.
+    void Refer(const wxChar* begin, size_t length);
+    void Assign(const wxString& text);
+    // The text as a string of its own, ready to be added to.
+    wxString& Edit();
+    void Clear();
+
+    bool IsEmpty() const { return Length() == 0; }
+    bool IsSameAs(const wxChar* chars, size_t length) const;
+    bool IsSameAs(const wxString& other) const { return IsSameAs(other.wc_str(), other.length()); }
+    bool IsSameAs(const wxGbText& other) const { return IsSameAs(other.Chars(), other.Length()); }
+    wxString Get() const { return wxString(Chars(), Length()); }
+
+private:
+    const wxChar* Chars() const { return m_own ? m_own->wc_str() : m_begin; }
+    size_t Length() const { return m_own ? m_own->length() : m_length; }
+
+    const wxChar* m_begin = wxS("");
+    size_t m_length = 0;
+    std::unique_ptr<wxString> m_own;
+};
