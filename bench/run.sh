@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs each one; every figure of ours is
 # printed beside the toolkit's equivalent as a line starting with RATIO.
+# Extra arguments go to every benchmark program (e.g. --benchmark_filter=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -16,7 +17,10 @@ status=0
 for bench in build-bench/bin/bench_*; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")" | tee -a "$log"
-  run "$bench" --benchmark_min_time=0.2 "$@" 2>&1 | tee -a "$log" || status=1
+  # Repetitions of all benchmarks in one run, in random order, so that both
+  # sides of a comparison meet the same machine; ratios use the medians.
+  run "$bench" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+      --benchmark_enable_random_interleaving=true "$@" 2>&1 | tee -a "$log" || status=1
 done
 echo
 echo "== ratios (ours / toolkit's, in one run)"

@@ -40,7 +40,8 @@ void PushChunk(Slots& slots, char* chunk)
 
 void AddChunk(Slots& slots)
 {
-    char* chunk = static_cast<char*>(::operator new(wxGbItemPool::SlotSize * SlotsPerChunk));
+    char* chunk = static_cast<char*>(::operator new(wxGbItemPool::SlotSize * SlotsPerChunk,
+                                                    std::align_val_t(wxGbItemPool::CacheLine)));
     slots.chunks.push_back(chunk);
     PushChunk(slots, chunk);
 }

@@ -9,8 +9,10 @@
 class wxGbItemPool
 {
 public:
-    // A multiple of the cache line, so that no item straddles more lines than it must.
-    static const size_t SlotSize = 256;
+    // The largest item rounded up to whole cache lines; the slots start on a
+    // line, so that no item straddles more lines than it must.
+    static const size_t CacheLine = 64;
+    static const size_t SlotSize = 3 * CacheLine;
 
     // Sizes above SlotSize go to the global allocator.
     static void* Allocate(size_t size);

@@ -36,8 +36,14 @@ void wxGbParseBuffer::SkipBlanksAndComments()
     const wxChar* const end = m_chars + m_length;
     for ( ;; )
     {
-        while ( IsBlank(*at) )
+        // Indentation makes up most blanks: spaces get the shortest loop.
+        while ( *at == ' ' )
             ++at;
+        if ( IsBlank(*at) )
+        {
+            ++at;
+            continue;
+        }
         if ( at[0] != '/' || at[1] != '*' )
             break;
         // A comment may hold a 0 of its own: only the end stops it.
@@ -74,17 +80,20 @@ bool wxGbParseBuffer::ParseNumber(int& value)
     if ( !IsDigit(Peek()) )
         return false;
 
+    // The loops here work on a local position, which the compiler can keep
+    // in a register.
+    size_t at = m_pos;
     long long number = 0;
     bool fits = true;
-    while ( IsDigit(Peek()) )
+    for ( ; IsDigit(m_chars[at]); ++at )
     {
-        const int digit = Advance() - '0';
         if ( fits )
         {
-            number = number * 10 + digit;
+            number = number * 10 + (m_chars[at] - '0');
             fits = number <= std::numeric_limits<int>::max();
         }
     }
+    m_pos = at;
     value = fits ? int(number) : 0;
     return fits;
 }
@@ -96,9 +105,11 @@ bool wxGbParseBuffer::ParseIdentifier(wxGbText& identifier)
         return false;
 
     const size_t start = m_pos;
-    while ( IsIdentifierStart(m_chars[m_pos]) || IsDigit(m_chars[m_pos]) )
-        ++m_pos;
-    identifier.Refer(m_chars + start, m_pos - start);
+    size_t at = start;
+    while ( IsIdentifierStart(m_chars[at]) || IsDigit(m_chars[at]) )
+        ++at;
+    m_pos = at;
+    identifier.Refer(m_chars + start, at - start);
     return true;
 }
 
@@ -143,12 +154,14 @@ bool wxGbParseBuffer::AppendQuoted(wxGbText& text)
 
 void wxGbParseBuffer::SkipToQuoteOrEscape()
 {
-    for ( ;; ++m_pos )
+    size_t at = m_pos;
+    for ( ;; ++at )
     {
-        const wxChar c = m_chars[m_pos];
-        if ( c == '\'' || c == '\\' || (c == 0 && m_pos >= m_length) )
-            return;
+        const wxChar c = m_chars[at];
+        if ( c == '\'' || c == '\\' || (c == 0 && at >= m_length) )
+            break;
     }
+    m_pos = at;
 }
 
 bool wxGbParseBuffer::ParseNumberPair(int& first, int& second)

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-void wxGbText::Refer(const wxChar* begin, size_t length)
-{
-    m_own.reset();
-    m_begin = begin;
-    m_length = length;
-}
-
 void wxGbText::Assign(const wxString& text)
 {
     Edit() = text;
@@ -25,12 +18,7 @@ wxString& wxGbText::Edit()
     return *m_own;
 }
 
-void wxGbText::Clear()
-{
-    Refer(wxS(""), 0);
-}
-
 bool wxGbText::IsSameAs(const wxChar* chars, size_t length) const
 {
-    return Length() == length && std::equal(chars, chars + length, Chars());
+    return GetLength() == length && std::equal(chars, chars + length, GetChars());
 }

@@ -17,21 +17,28 @@ public:
     wxGbText& operator=(const wxGbText&) = delete;
 
     // Refers to characters that must outlive this text.
-    void Refer(const wxChar* begin, size_t length);
+    void Refer(const wxChar* begin, size_t length)
+    {
+        if ( m_own )
+            m_own.reset();
+        m_begin = begin;
+        m_length = length;
+    }
     void Assign(const wxString& text);
     // The text as a string of its own, ready to be added to.
     wxString& Edit();
-    void Clear();
+    void Clear() { Refer(wxS(""), 0); }
 
-    bool IsEmpty() const { return Length() == 0; }
+    bool IsEmpty() const { return GetLength() == 0; }
     bool IsSameAs(const wxChar* chars, size_t length) const;
     bool IsSameAs(const wxString& other) const { return IsSameAs(other.wc_str(), other.length()); }
-    bool IsSameAs(const wxGbText& other) const { return IsSameAs(other.Chars(), other.Length()); }
-    wxString Get() const { return wxString(Chars(), Length()); }
+    bool IsSameAs(const wxGbText& other) const { return IsSameAs(other.GetChars(), other.GetLength()); }
+    wxString Get() const { return wxString(GetChars(), GetLength()); }
+
+    const wxChar* GetChars() const { return m_own ? m_own->wc_str() : m_begin; }
+    size_t GetLength() const { return m_own ? m_own->length() : m_length; }
 
 private:
-    const wxChar* Chars() const { return m_own ? m_own->wc_str() : m_begin; }
-    size_t Length() const { return m_own ? m_own->length() : m_length; }
 
     const wxChar* m_begin = wxS("");
     size_t m_length = 0;

@@ -195,7 +195,7 @@ int wxGbWindowItem::ParseSubstitute(wxGbParseBuffer& buffer)
     }
     if ( buffer.ParseIdentifier(m_label) )
     {
-        m_substitute = wxGbWindowStub::IdFromLabel(m_label.Get());
+        m_substitute = wxGbWindowStub::IdFromLabel(m_label.GetChars(), m_label.GetLength());
         m_kind = wxGB_WINDOW_SUBSTITUTE;
         return buffer.GetPosition();
     }

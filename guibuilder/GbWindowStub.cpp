@@ -22,10 +22,10 @@ bool wxGbWindowStub::Assign(wxGbWindowItem*)
     return true;
 }
 
-int wxGbWindowStub::IdFromLabel(const wxString& label)
+int wxGbWindowStub::IdFromLabel(const wxChar* chars, size_t length)
 {
     int sum = 0;
-    for ( wxUniChar c : label )
-        sum += static_cast<signed char>(c.GetValue() & 0xFF);
+    for ( size_t i = 0; i < length; ++i )
+        sum += static_cast<signed char>(chars[i] & 0xFF);
     return sum;
 }

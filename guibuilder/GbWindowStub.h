@@ -41,7 +41,8 @@ public:
     wxWindow* GetWindow() const { return m_window; }
 
     // The sum of the label's characters, each taken as a signed byte.
-    static int IdFromLabel(const wxString& label);
+    static int IdFromLabel(const wxChar* chars, size_t length);
+    static int IdFromLabel(const wxString& label) { return IdFromLabel(label.wc_str(), label.length()); }
 
 private:
     wxWindow* m_window;

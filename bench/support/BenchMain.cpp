@@ -1,6 +1,8 @@
 // Shared main of the benchmarks: a real wxApp (so windows, bitmaps and images
 // work), Google Benchmark's own console output, then one line per declared
-// comparison with the ratio of our time to the toolkit's.
+// comparison with the ratio of our time to the toolkit's. With repetitions
+// (bench/run.sh interleaves them), each side counts with its median time, so
+// that a moment of load on a shared machine does not decide a ratio.
 
 #include "support/ComparisonRegistry.h"
 
@@ -10,8 +12,10 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -26,6 +30,8 @@ public:
     }
 };
 
+using TimesByName = std::map<std::string, std::vector<double>>;
+
 // Keeps the console output and remembers each run's real time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -35,32 +41,41 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for ( const Run& run : runs )
             if ( run.run_type == Run::RT_Iteration && !run.error_occurred )
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
     }
 
-    const std::map<std::string, double>& Times() const { return m_times; }
+    const TimesByName& Times() const { return m_times; }
 
 private:
-    std::map<std::string, double> m_times;
+    TimesByName m_times;
 };
 
-int PrintComparisons(const std::map<std::string, double>& times)
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+int PrintComparisons(const TimesByName& times)
 {
     int missing = 0;
     for ( const auto& c : bench_support::Comparisons() )
     {
         auto ours = times.find(c.ours);
         auto theirs = times.find(c.theirs);
-        if ( ours == times.end() || theirs == times.end() || theirs->second <= 0 )
+        if ( ours == times.end() || theirs == times.end() || Median(theirs->second) <= 0 )
         {
             std::printf("RATIO %-55s not measured (%s / %s)\n",
                         c.title.c_str(), c.ours.c_str(), c.theirs.c_str());
             ++missing;
             continue;
         }
-        const double ratio = ours->second / theirs->second;
+        const double oursTime = Median(ours->second);
+        const double theirsTime = Median(theirs->second);
+        const double ratio = oursTime / theirsTime;
         std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  goal <= %.2f  %s\n",
-                    c.title.c_str(), ours->second, theirs->second, ratio, c.goal,
+                    c.title.c_str(), oursTime, theirsTime, ratio, c.goal,
                     ratio <= c.goal ? "met" : "NOT MET");
     }
     return missing;
