@@ -1,6 +1,7 @@
 #include "panel/MySkinFrame.h"
 
 #include "app/GatewayStore.h"
+#include "app/SkinElementNames.h"
 #include "app/Startup.h"
 #include "app/TaskBarIcons.h"
 #include "app/UserMessage.h"
@@ -48,44 +49,33 @@ namespace
 const char* const MainSkinFolder = "/skinfiles/MiniVantorSkin";
 const char* const UserContactSkinFile = "/skinfiles/MiniVantorUserContactSkin/skin.xml";
 
-// One logical button: its tooltip and, per state, its skin name and window id.
+// One logical button: its tooltip and, per state, its window id. Its skin
+// names stand at the same place in SkinElementNames::MainButtons.
 struct StateButtonSpec
 {
     const char* tooltip;
-    const char* names[MyStateButton::STATE_COUNT];
     wxWindowID ids[MyStateButton::STATE_COUNT];
 };
 
 // In creation order.
 const StateButtonSpec ButtonSpecs[] = {
-    { "Add Gateway skype account", { "button_add", "button_add_dummy", "button_add_active" },
-      { MySkinFrame::ID_ADD, wxID_ANY, MySkinFrame::ID_ADD_ACTIVE } },
-    { "Select mode", { "button_selectMode", "button_selectMode_dummy1", "button_selectMode_active" },
-      { MySkinFrame::ID_SELECT_MODE, wxID_ANY, MySkinFrame::ID_SELECT_MODE } },
-    { "Pairing mode", { "button_pairingMode", "button_pairingMode_dummy1", "button_pairingMode_active" },
-      { MySkinFrame::ID_PAIRING_MODE, wxID_ANY, MySkinFrame::ID_PAIRING_MODE } },
-    { "Camera 1", { "button_cam1", "button_cam1_online", "button_cam1_active" },
-      { MySkinFrame::ID_CAM1, MySkinFrame::ID_CAM1_ONLINE, MySkinFrame::ID_CAM1_ACTIVE } },
-    { "Camera 2", { "button_cam2", "button_cam2_online", "button_cam2_active" },
+    { "Add Gateway skype account", { MySkinFrame::ID_ADD, wxID_ANY, MySkinFrame::ID_ADD_ACTIVE } },
+    { "Select mode", { MySkinFrame::ID_SELECT_MODE, wxID_ANY, MySkinFrame::ID_SELECT_MODE } },
+    { "Pairing mode", { MySkinFrame::ID_PAIRING_MODE, wxID_ANY, MySkinFrame::ID_PAIRING_MODE } },
+    { "Camera 1", { MySkinFrame::ID_CAM1, MySkinFrame::ID_CAM1_ONLINE, MySkinFrame::ID_CAM1_ACTIVE } },
+    { "Camera 2",
       { MySkinFrame::ID_CAM1 + 1, MySkinFrame::ID_CAM1_ONLINE + 1, MySkinFrame::ID_CAM1_ACTIVE + 1 } },
-    { "Camera 3", { "button_cam3", "button_cam3_online", "button_cam3_active" },
+    { "Camera 3",
       { MySkinFrame::ID_CAM1 + 2, MySkinFrame::ID_CAM1_ONLINE + 2, MySkinFrame::ID_CAM1_ACTIVE + 2 } },
-    { "Camera 4", { "button_cam4", "button_cam4_online", "button_cam4_active" },
+    { "Camera 4",
       { MySkinFrame::ID_CAM1 + 3, MySkinFrame::ID_CAM1_ONLINE + 3, MySkinFrame::ID_CAM1_ACTIVE + 3 } },
-    { "Record", { "button_record", "button_record_dummy1", "button_record_dummy2" },
-      { MySkinFrame::ID_RECORD, wxID_ANY, wxID_ANY } },
-    { "Play", { "button_play", "button_play_dummy1", "button_play_dummy2" },
-      { MySkinFrame::ID_PLAY, wxID_ANY, wxID_ANY } },
-    { "Stop", { "button_stop", "button_stop_dummy1", "button_stop_dummy2" },
-      { MySkinFrame::ID_STOP, wxID_ANY, wxID_ANY } },
-    { "Mute", { "button_mute", "button_mute_dummy1", "button_mute_dummy2" },
-      { MySkinFrame::ID_MUTE, MySkinFrame::ID_MUTE, wxID_ANY } },
-    { "zoom out", { "button_zoomOut", "button_zoomOut_dummy1", "button_zoomOut_dummy2" },
-      { wxID_ANY, wxID_ANY, wxID_ANY } },
-    { "zoom in", { "button_zoomIn", "button_zoomIn_dummy1", "button_zoomIn_dummy2" },
-      { wxID_ANY, wxID_ANY, wxID_ANY } },
-    { "", { "button_temp", "button_temp_dummy1", "button_temp_dummy2" },
-      { wxID_ANY, wxID_ANY, wxID_ANY } },
+    { "Record", { MySkinFrame::ID_RECORD, wxID_ANY, wxID_ANY } },
+    { "Play", { MySkinFrame::ID_PLAY, wxID_ANY, wxID_ANY } },
+    { "Stop", { MySkinFrame::ID_STOP, wxID_ANY, wxID_ANY } },
+    { "Mute", { MySkinFrame::ID_MUTE, MySkinFrame::ID_MUTE, wxID_ANY } },
+    { "zoom out", { wxID_ANY, wxID_ANY, wxID_ANY } },
+    { "zoom in", { wxID_ANY, wxID_ANY, wxID_ANY } },
+    { "", { wxID_ANY, wxID_ANY, wxID_ANY } },
 };
 
 // Camera 1 to 4 has the bit 1, 2, 4, 8.
@@ -184,7 +174,9 @@ std::array<MyStateButton*, 11> MySkinFrame::ConnectionButtons()
 
 void MySkinFrame::CreateStateButtons()
 {
-    static_assert(WXSIZEOF(ButtonSpecs) == BUTTON_COUNT, "one skin entry per logical button");
+    static_assert(WXSIZEOF(ButtonSpecs) == BUTTON_COUNT &&
+                  WXSIZEOF(SkinElementNames::MainButtons) == BUTTON_COUNT,
+                  "one entry per logical button");
     const auto buttons = StateButtons();
     for ( size_t i = 0; i < buttons.size(); ++i )
         buttons[i]->Create(this, ButtonSpecs[i].ids, ButtonSpecs[i].tooltip);
@@ -195,12 +187,13 @@ void MySkinFrame::RegisterWithSkin()
     wxSkinDocument* document = wxSkinDocument::Get();
     if ( !document )
         return;
-    document->RegisterWindow("PlayerFrame", this);
+    document->RegisterWindow(SkinElementNames::MainFrame, this);
     const auto buttons = StateButtons();
     for ( size_t i = 0; i < buttons.size(); ++i )
     {
         for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
-            document->RegisterWindow(ButtonSpecs[i].names[state], buttons[i]->GetButton(state));
+            document->RegisterWindow(SkinElementNames::MainButtons[i].names[state],
+                                     buttons[i]->GetButton(state));
     }
     document->ApplySkins();
 }

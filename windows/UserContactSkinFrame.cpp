@@ -1,6 +1,7 @@
 #include "windows/UserContactSkinFrame.h"
 
 #include "app/GatewayStore.h"
+#include "app/SkinElementNames.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
@@ -31,7 +32,7 @@ UserContactSkinFrame::UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow
 {
     m_okButton.Create(this, { OK_ID, wxID_ANY, wxID_ANY }, "OK");
     m_cancelButton.Create(this, { CANCEL_ID, wxID_ANY, wxID_ANY }, "Cancel");
-    wxSkinDocument::Get()->RegisterWindow("popup", this);
+    wxSkinDocument::Get()->RegisterWindow(SkinElementNames::ContactFrame, this);
     m_panel = new UsercontactSkinPanel(m_connection, this, wxID_ANY, PANEL_SIZE, PICTURE_SIZE);
     RegisterWithSkin();
     InstallSizer();
@@ -39,16 +40,14 @@ UserContactSkinFrame::UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow
 
 void UserContactSkinFrame::RegisterWithSkin()
 {
-    static const char* const okNames[] = { "button_ok", "button_ok_dummy1", "button_ok_dummy2" };
-    static const char* const cancelNames[] = { "button_cancel", "button_cancel_dummy1",
-                                               "button_cancel_dummy2" };
-
     wxSkinDocument* const skin = wxSkinDocument::Get();
-    skin->RegisterWindow("label_panel", m_panel);
+    skin->RegisterWindow(SkinElementNames::ContactPanel, m_panel);
     for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
-        skin->RegisterWindow(okNames[state], m_okButton.GetButton(state));
-    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
-        skin->RegisterWindow(cancelNames[state], m_cancelButton.GetButton(state));
+    {
+        skin->RegisterWindow(SkinElementNames::ContactOk.names[state], m_okButton.GetButton(state));
+        skin->RegisterWindow(SkinElementNames::ContactCancel.names[state],
+                             m_cancelButton.GetButton(state));
+    }
     skin->ApplySkins();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/skincheck/SkinCheck.h"
 
+#include "app/SkinElementNames.h"
 #include "skin/SkinDocument.h"
 
 #include <wx/filesys.h>
@@ -247,32 +248,26 @@ bool ParseArguments(const std::vector<wxString>& args, Options& options, wxStrin
 
 std::vector<wxString> RegisteredNames(const wxString& window)
 {
-    if ( window == "contacts" )
-        return {"popup", "label_panel", "button_ok", "button_ok_dummy1", "button_ok_dummy2",
-                "button_cancel", "button_cancel_dummy1", "button_cancel_dummy2"};
-    if ( window != "main" )
-        return {};
-
-    std::vector<wxString> names = {"PlayerFrame"};
-    const char* const buttons[][3] = {
-        {"button_add", "button_add_dummy", "button_add_active"},
-        {"button_selectMode", "button_selectMode_dummy1", "button_selectMode_active"},
-        {"button_pairingMode", "button_pairingMode_dummy1", "button_pairingMode_active"},
-        {"button_cam1", "button_cam1_online", "button_cam1_active"},
-        {"button_cam2", "button_cam2_online", "button_cam2_active"},
-        {"button_cam3", "button_cam3_online", "button_cam3_active"},
-        {"button_cam4", "button_cam4_online", "button_cam4_active"},
-        {"button_record", "button_record_dummy1", "button_record_dummy2"},
-        {"button_play", "button_play_dummy1", "button_play_dummy2"},
-        {"button_stop", "button_stop_dummy1", "button_stop_dummy2"},
-        {"button_mute", "button_mute_dummy1", "button_mute_dummy2"},
-        {"button_zoomOut", "button_zoomOut_dummy1", "button_zoomOut_dummy2"},
-        {"button_zoomIn", "button_zoomIn_dummy1", "button_zoomIn_dummy2"},
-        {"button_temp", "button_temp_dummy1", "button_temp_dummy2"},
+    namespace names = SkinElementNames;
+    auto addButton = [](std::vector<wxString>& list, const names::StateButton& button)
+    {
+        list.insert(list.end(), std::begin(button.names), std::end(button.names));
     };
-    for ( const auto& row : buttons )
-        names.insert(names.end(), std::begin(row), std::end(row));
-    return names;
+
+    std::vector<wxString> list;
+    if ( window == "contacts" )
+    {
+        list = {names::ContactFrame, names::ContactPanel};
+        addButton(list, names::ContactOk);
+        addButton(list, names::ContactCancel);
+    }
+    else if ( window == "main" )
+    {
+        list = {names::MainFrame};
+        for ( const names::StateButton& button : names::MainButtons )
+            addButton(list, button);
+    }
+    return list;
 }
 
 std::vector<wxString> Lint(const wxSkinDocument& document, const wxString& expect)
