@@ -114,7 +114,25 @@ public:
     {
         AppendColumn("Name", wxLIST_FORMAT_LEFT, 250);
     }
+
+    void Fill(int count)
+    {
+        Freeze();
+        for ( int i = 0; i < count; ++i )
+            InsertItem(i, Names()[i]);
+        Thaw();
+    }
 };
+
+// The toolkit's list with count rows, scrolled to the middle.
+std::unique_ptr<Shown<ReportList>> NameList(int count)
+{
+    auto list = std::make_unique<Shown<ReportList>>();
+    (*list)->Fill(count);
+    (*list)->EnsureVisible(count / 2);
+    list->Settle();
+    return list;
+}
 
 void BM_ThumbnailAppend(benchmark::State& state)
 {
@@ -141,10 +159,7 @@ void BM_ListCtrlAppend(benchmark::State& state)
     Shown<ReportList> list;
     for ( auto _ : state )
     {
-        list->Freeze();
-        for ( int i = 0; i < count; ++i )
-            list->InsertItem(i, Names()[i]);
-        list->Thaw();
+        list->Fill(count);
 
         state.PauseTiming();
         if ( list->GetItemCount() != count )
@@ -171,18 +186,11 @@ void BM_ThumbnailRepaintMiddle(benchmark::State& state)
 
 void BM_ListCtrlRepaintMiddle(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    Shown<ReportList> list;
-    list->Freeze();
-    for ( int i = 0; i < count; ++i )
-        list->InsertItem(i, Names()[i]);
-    list->Thaw();
-    list->EnsureVisible(count / 2);
-    list.Settle();
+    auto list = NameList(static_cast<int>(state.range(0)));
     for ( auto _ : state )
     {
-        list->Refresh();
-        list->Update();
+        (*list)->Refresh();
+        (*list)->Update();
     }
 }
 
@@ -203,21 +211,14 @@ void BM_ThumbnailHitTest(benchmark::State& state)
 
 void BM_ListCtrlHitTest(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    Shown<ReportList> list;
-    list->Freeze();
-    for ( int i = 0; i < count; ++i )
-        list->InsertItem(i, Names()[i]);
-    list->Thaw();
-    list->EnsureVisible(count / 2);
-    list.Settle();
-    const int height = list->GetClientSize().y;
+    auto list = NameList(static_cast<int>(state.range(0)));
+    const int height = (*list)->GetClientSize().y;
     for ( auto _ : state )
     {
         for ( int y = 0; y < height; y += 7 )
         {
             int flags = 0;
-            benchmark::DoNotOptimize(list->HitTest(wxPoint(100, y), flags));
+            benchmark::DoNotOptimize((*list)->HitTest(wxPoint(100, y), flags));
         }
     }
 }
