@@ -1,5 +1,4 @@
 #include "guibuilder/GbParseBuffer.h"
-#include "guibuilder/GbKinds.h"
 
 #include <wx/log.h>
 
@@ -135,7 +134,7 @@ bool wxGbParseBuffer::AppendQuoted(wxGbText& text)
         return true;
     }
 
-    wxString& own = text.Edit();
+    wxString& own = text.Edit(m_pos - start);
     for ( ;; )
     {
         own.append(m_chars + start, m_pos - start);
@@ -184,35 +183,6 @@ bool wxGbParseBuffer::ParseNumberPair(int& first, int& second)
         }
     }
     return gotNumber;
-}
-
-int wxGbParseBuffer::PeekSizerKind() const
-{
-    const bool labelled = Peek(1) == '\'';
-    switch ( Peek() )
-    {
-        case 'H': case 'h':
-            return labelled ? wxGB_SIZER_HSTATICBOX : wxGB_SIZER_HBOX;
-        case 'V': case 'v':
-            return labelled ? wxGB_SIZER_VSTATICBOX : wxGB_SIZER_VBOX;
-        case 'F': case 'f':
-            return wxGB_SIZER_FLEXGRID;
-        case 'G': case 'g':
-            return wxGB_SIZER_GRID;
-        default:
-            return wxGB_SIZER_NONE;
-    }
-}
-
-bool wxGbParseBuffer::IsWindowStart() const
-{
-    switch ( Peek() )
-    {
-        case '$': case '\'': case '#': case '[': case '(': case '<': case 'T':
-            return true;
-        default:
-            return false;
-    }
 }
 
 void wxGbLogParseError(const wxGbParseBuffer& buffer, const wxString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guibuilder/GbKinds.h"
 #include "guibuilder/GbText.h"
 
 #include <wx/string.h>
@@ -109,6 +110,35 @@ private:
     mutable std::vector<size_t> m_lineBreaks;
     mutable bool m_lineBreaksFound = false;
 };
+
+// Asked before every element, so kept inline.
+inline int wxGbParseBuffer::PeekSizerKind() const
+{
+    switch ( Peek() )
+    {
+        case 'H': case 'h':
+            return Peek(1) == '\'' ? wxGB_SIZER_HSTATICBOX : wxGB_SIZER_HBOX;
+        case 'V': case 'v':
+            return Peek(1) == '\'' ? wxGB_SIZER_VSTATICBOX : wxGB_SIZER_VBOX;
+        case 'F': case 'f':
+            return wxGB_SIZER_FLEXGRID;
+        case 'G': case 'g':
+            return wxGB_SIZER_GRID;
+        default:
+            return wxGB_SIZER_NONE;
+    }
+}
+
+inline bool wxGbParseBuffer::IsWindowStart() const
+{
+    switch ( Peek() )
+    {
+        case '$': case '\'': case '#': case '[': case '(': case '<': case 'T':
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Logs a parse message prefixed with the buffer's current position.
 void wxGbLogParseError(const wxGbParseBuffer& buffer, const wxString& message);

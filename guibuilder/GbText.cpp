@@ -7,11 +7,13 @@ void wxGbText::Assign(const wxString& text)
     Edit() = text;
 }
 
-wxString& wxGbText::Edit()
+wxString& wxGbText::Edit(size_t extra)
 {
     if ( !m_own )
     {
-        m_own.reset(new wxString(m_begin, m_length));
+        m_own.reset(new wxString);
+        m_own->reserve(m_length + extra);
+        m_own->append(m_begin, m_length);
         m_begin = wxS("");
         m_length = 0;
     }

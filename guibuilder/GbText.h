@@ -25,8 +25,9 @@ public:
         m_length = length;
     }
     void Assign(const wxString& text);
-    // The text as a string of its own, ready to be added to.
-    wxString& Edit();
+    // The text as a string of its own, ready to have about `extra` more
+    // characters added.
+    wxString& Edit(size_t extra = 0);
     void Clear() { Refer(wxS(""), 0); }
 
     bool IsEmpty() const { return GetLength() == 0; }
