@@ -18,11 +18,12 @@ for bench in build-bench/bin/bench_*; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")" | tee -a "$log"
   # Repetitions of all benchmarks in one run, in random order, so that both
-  # sides of a comparison meet the same machine; ratios use the medians.
+  # sides of a comparison meet the same machine; ratios use the best times.
   run "$bench" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
       --benchmark_enable_random_interleaving=true "$@" 2>&1 | tee -a "$log" || status=1
 done
 echo
 echo "== ratios (ours / toolkit's, in one run)"
-grep '^RATIO' "$log" | sed 's/^RATIO //' || true
+# The console output's colour codes may stand before a line.
+sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^RATIO' | sed 's/^RATIO //' || true
 exit $status

@@ -1,8 +1,9 @@
 // Shared main of the benchmarks: a real wxApp (so windows, bitmaps and images
 // work), Google Benchmark's own console output, then one line per declared
 // comparison with the ratio of our time to the toolkit's. With repetitions
-// (bench/run.sh interleaves them), each side counts with its median time, so
-// that a moment of load on a shared machine does not decide a ratio.
+// (bench/run.sh interleaves them), each side counts with its best time: load
+// on a shared machine only ever adds time, and on this kind of machine it
+// comes in bursts that can cover a whole repetition.
 
 #include "support/ComparisonRegistry.h"
 
@@ -50,11 +51,9 @@ private:
     TimesByName m_times;
 };
 
-double Median(std::vector<double> times)
+double Best(const std::vector<double>& times)
 {
-    std::sort(times.begin(), times.end());
-    const size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    return *std::min_element(times.begin(), times.end());
 }
 
 int PrintComparisons(const TimesByName& times)
@@ -64,15 +63,15 @@ int PrintComparisons(const TimesByName& times)
     {
         auto ours = times.find(c.ours);
         auto theirs = times.find(c.theirs);
-        if ( ours == times.end() || theirs == times.end() || Median(theirs->second) <= 0 )
+        if ( ours == times.end() || theirs == times.end() || Best(theirs->second) <= 0 )
         {
             std::printf("RATIO %-55s not measured (%s / %s)\n",
                         c.title.c_str(), c.ours.c_str(), c.theirs.c_str());
             ++missing;
             continue;
         }
-        const double oursTime = Median(ours->second);
-        const double theirsTime = Median(theirs->second);
+        const double oursTime = Best(ours->second);
+        const double theirsTime = Best(theirs->second);
         const double ratio = oursTime / theirsTime;
         std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  goal <= %.2f  %s\n",
                     c.title.c_str(), oursTime, theirsTime, ratio, c.goal,
