@@ -40,7 +40,6 @@ public:
     size_t GetLength() const { return m_own ? m_own->length() : m_length; }
 
 private:
-
     const wxChar* m_begin = wxS("");
     size_t m_length = 0;
     std::unique_ptr<wxString> m_own;
