@@ -167,6 +167,15 @@ wxSize wxSkinWindow::DoGetBestSize() const
 // mouse
 // ----------------------------------------------------------------------------
 
+void wxSkinWindow::DoEnable(bool enable)
+{
+    // A disabled window hears of no leave: the pointer counts as gone now, so
+    // that the disabled look shows instead of the over look.
+    if ( !enable )
+        m_mouseOver = false;
+    wxWindow::DoEnable(enable);
+}
+
 void wxSkinWindow::ReleaseCapture()
 {
     if ( HasCapture() )

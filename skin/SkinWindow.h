@@ -69,6 +69,7 @@ protected:
     // The normal image's size; a widget without one has size fallback.
     wxSize NormalImageSize(const wxSize& fallback = wxSize()) const;
     wxSize DoGetBestSize() const override;
+    void DoEnable(bool enable) override;
     // Releases the mouse when this window holds it.
     void ReleaseCapture();
 

@@ -180,6 +180,16 @@ TEST_F(SkinMouseTest, ButtonShowsHoverPressedAndReleasedLooksAndClicks)
     // Leaving takes the hover look away.
     MoveTo(Screen(m_frame, 10, 150));
     EXPECT_TRUE(WaitForPixel(*button, centre, GREEN));
+
+    // Disabled under the pointer, the button shows its disabled look at once,
+    // though the window system tells a disabled window of no leave.
+    button->SetDisabledImage(Filled(40, 30, YELLOW));
+    RunLoopFor(500);
+    MoveTo(Screen(button, 20, 15));
+    EXPECT_TRUE(WaitForPixel(*button, centre, BLUE));
+    button->Disable();
+    EXPECT_TRUE(WaitForPixel(*button, centre, YELLOW));
+    EXPECT_FALSE(button->IsMouseOver());
 }
 
 TEST_F(SkinMouseTest, OnlyAReleaseOverTheButtonClicksIt)
