@@ -4,7 +4,7 @@
 
 void wxGbText::Assign(const wxString& text)
 {
-    Edit() = text;
+    m_own.reset(new wxString(text));
 }
 
 wxString& wxGbText::Edit(size_t extra)
