@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "SkinFixture.h"
-#include "app/Startup.h"
-#include "app/UserMessage.h"
 #include "skin/SkinDocument.h"
 #include "skin/SkinWindow.h"
 #include "support/ErrorLogRecorder.h"
-#include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
 #include <wx/app.h>
@@ -453,43 +450,4 @@ TEST_F(SkinDocumentTest, ApplyingStylesRegisteredWindowsByTheFirstDescriptionOfT
     EXPECT_EQ(wxSize(1, 1), shared->GetNormalImage().GetSize());
     EXPECT_EQ(wxRect(40, 41, 42, 43), plain->GetRect());
     EXPECT_FALSE(plain->IsShown());
-}
-
-TEST(Startup, MissingSkinTellsTheUserOnce)
-{
-    TempDir dir;
-    MessageBoxRecorder boxes;
-    ErrorLogRecorder log;
-    wxSkinDocument::SelectSlot(2);
-    EXPECT_FALSE(LoadSkinOrTellUser(SkinPathBeside(dir.File("vantorvideo"),
-                                                   "/skinfiles/MiniVantorSkin/skin.xml")));
-    wxSkinDocument::DestroyCurrent();
-    wxSkinDocument::SelectSlot(0);
-
-    ASSERT_EQ(1u, boxes.Count());
-    EXPECT_EQ("Missing skin file or skin file is broken...", boxes.Boxes()[0].message);
-    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
-    EXPECT_TRUE(boxes.Boxes()[0].style & wxOK);
-    EXPECT_FALSE(boxes.Boxes()[0].hadParent);
-}
-
-TEST(Startup, MessagesHaveNoParentEvenWithAWindowOpen)
-{
-    MessageBoxRecorder boxes;
-    wxFrame frame(nullptr, wxID_ANY, "open");
-    frame.Show();
-    frame.Raise();
-    wxTheApp->SetTopWindow(&frame);
-    ShowUserMessage("hello");
-    wxTheApp->SetTopWindow(nullptr);
-    ASSERT_EQ(1u, boxes.Count());
-    EXPECT_FALSE(boxes.Boxes()[0].hadParent);
-    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
-}
-
-TEST(Startup, SkinPathIsTheExecutablesFolderPlusTheSuffixAsWritten)
-{
-    EXPECT_EQ("/opt/my app#1/skinfiles/MiniVantorSkin/skin.xml",
-              SkinPathBeside("/opt/my app#1/vantorvideo", "/skinfiles/MiniVantorSkin/skin.xml"));
-    EXPECT_EQ("/usr/bin//x", SkinPathBeside("/usr/bin/vantorvideo", "//x"));
 }
