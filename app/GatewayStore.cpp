@@ -77,6 +77,11 @@ wxString GatewayGroupOf(const wxString& user)
     return "/Controls/" + component;
 }
 
+bool IsGateway(const wxString& handle)
+{
+    return g_gateways.Index(handle, true) != wxNOT_FOUND;
+}
+
 void LoadGateways()
 {
     g_gateways.Clear();

@@ -13,6 +13,9 @@ extern wxArrayString g_gateways;
 // The signed-in user's handle; part of every key.
 extern wxString g_currentUser;
 
+// True when handle is one of g_gateways (exact, case-sensitive).
+bool IsGateway(const wxString& handle);
+
 // Replaces g_gateways with the list stored for g_currentUser.
 void LoadGateways();
 

@@ -1,8 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/UserMessage.h"
-#include "skin/SkinDocument.h"
-
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -14,13 +11,4 @@ wxString SkinPathBeside(const wxString& executablePath, const wxString& suffix)
 wxString SkinPathBesideProgram(const wxString& suffix)
 {
     return SkinPathBeside(wxStandardPaths::Get().GetExecutablePath(), suffix);
-}
-
-bool LoadSkinOrTellUser(const wxString& path)
-{
-    wxSkinDocument* document = wxSkinDocument::Get();
-    if ( document && document->LoadSkin(path) )
-        return true;
-    ShowUserMessage("Missing skin file or skin file is broken...");
-    return false;
 }

@@ -9,7 +9,3 @@ wxString SkinPathBeside(const wxString& executablePath, const wxString& suffix);
 
 // The same, beside the running executable.
 wxString SkinPathBesideProgram(const wxString& suffix);
-
-// Loads the skin at path into the current skin document; when that fails the
-// user is told "Missing skin file or skin file is broken..." and false comes back.
-bool LoadSkinOrTellUser(const wxString& path);

@@ -3,7 +3,9 @@
 #include "app/GatewayStore.h"
 #include "app/SkinElementNames.h"
 #include "app/Startup.h"
-#include "app/TaskBarIcons.h"
+#include "panel/PanelGlobals.h"
+#include "panel/SkinLoading.h"
+#include "panel/TaskBarIcons.h"
 #include "app/UserMessage.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
@@ -102,8 +104,9 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     CreateStateButtons();
 
     const SkypeFactory factory = m_setup.skypeFactory ? m_setup.skypeFactory
-                                                      : MakeDefaultSkypeFactory();
-    m_connection = std::make_unique<CSkypeCOMThread>(this, factory, m_setup.skypeTiming);
+                                                      : MakeDefaultSkypeFactory(ShowUserMessage);
+    m_connection = std::make_unique<CSkypeCOMThread>(
+        this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.skypeTiming);
     if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == 2 )
     {
         ShowUserMessage("Connection to Skype being refused...");
@@ -369,7 +372,7 @@ void MySkinFrame::UpdateCameraButtons()
 {
     if ( m_selectedCamera != 0 )
     {
-        if ( g_gateways.Index(g_callPartner, true) == wxNOT_FOUND )
+        if ( !IsGateway(g_callPartner) )
         {
             for ( MyStateButton& camera : m_camButtons )
             {

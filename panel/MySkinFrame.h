@@ -18,7 +18,7 @@
 // the panel (it is the panel's child), and the panel never keeps a pointer to
 // a deleted window.
 
-#include "app/MyStateButton.h"
+#include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skype/SkypeApi.h"
 #include "skype/SkypeTiming.h"

@@ -13,9 +13,6 @@ wxDEFINE_EVENT(wxEVT_MEDIA_STOPPED, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_CALL_IN_PROGRESS, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_CHILD_FRAME_CLOSED, wxCommandEvent);
 
-wxString g_callPartner;
-int g_blinkCounter = 0;
-
 namespace GatewayCommand
 {
     wxString Camera(int camera) { return wxString::Format("cam%d", camera); }

@@ -1,7 +1,5 @@
 #include "skype/SkypeCOMThread.h"
 
-#include "app/GatewayStore.h"
-#include "app/UserMessage.h"
 #include "skype/GatewayProtocol.h"
 
 #include <system_error>
@@ -43,15 +41,16 @@ private:
 };
 
 CSkypeCOMThread::CSkypeCOMThread(wxEvtHandler* owner, SkypeFactory factory,
-                                 const SkypeTiming& timing)
+                                 ConnectionHooks hooks, const SkypeTiming& timing)
     : m_timing(timing),
+      m_hooks(std::move(hooks)),
       m_owner(owner),
       m_sink(std::make_shared<SkypeEventForwarder>(this))
 {
     CreateClient(factory);
     if ( !m_skype )
     {
-        ShowUserMessage(SkypeUnavailableMessage);
+        TellUser(SkypeUnavailableMessage);
         return;
     }
 
@@ -125,7 +124,7 @@ void CSkypeCOMThread::AttachAndSettle()
             return;
         if ( Clock::now() >= deadline )
         {
-            ShowUserMessage(SkypeAttachFailedMessage);
+            TellUser(SkypeAttachFailedMessage);
             return;
         }
     }
@@ -267,15 +266,31 @@ void CSkypeCOMThread::Detach()
     }
 }
 
-void CSkypeCOMThread::SendCam1() { SendCommand(GatewayCommand::Camera(1)); }
-void CSkypeCOMThread::SendCam2() { SendCommand(GatewayCommand::Camera(2)); }
-void CSkypeCOMThread::SendCam3() { SendCommand(GatewayCommand::Camera(3)); }
-void CSkypeCOMThread::SendCam4() { SendCommand(GatewayCommand::Camera(4)); }
+void CSkypeCOMThread::TellUser(const wxString& text) const
+{
+    if ( m_hooks.tellUser )
+        m_hooks.tellUser(text);
+}
 
-bool CSkypeCOMThread::SendCamPairing1() { return SendCommand(GatewayCommand::CameraPairing(1)); }
-bool CSkypeCOMThread::SendCamPairing2() { return SendCommand(GatewayCommand::CameraPairing(2)); }
-bool CSkypeCOMThread::SendCamPairing3() { return SendCommand(GatewayCommand::CameraPairing(3)); }
-bool CSkypeCOMThread::SendCamPairing4() { return SendCommand(GatewayCommand::CameraPairing(4)); }
+bool CSkypeCOMThread::SendCamera(int camera)
+{
+    return SendCommand(GatewayCommand::Camera(camera));
+}
+
+bool CSkypeCOMThread::SendCameraPairing(int camera)
+{
+    return SendCommand(GatewayCommand::CameraPairing(camera));
+}
+
+void CSkypeCOMThread::SendCam1() { SendCamera(1); }
+void CSkypeCOMThread::SendCam2() { SendCamera(2); }
+void CSkypeCOMThread::SendCam3() { SendCamera(3); }
+void CSkypeCOMThread::SendCam4() { SendCamera(4); }
+
+bool CSkypeCOMThread::SendCamPairing1() { return SendCameraPairing(1); }
+bool CSkypeCOMThread::SendCamPairing2() { return SendCameraPairing(2); }
+bool CSkypeCOMThread::SendCamPairing3() { return SendCameraPairing(3); }
+bool CSkypeCOMThread::SendCamPairing4() { return SendCameraPairing(4); }
 
 bool CSkypeCOMThread::SendPlay() { return SendCommand(GatewayCommand::Play); }
 bool CSkypeCOMThread::SendStop() { return SendCommand(GatewayCommand::Stop); }
@@ -318,7 +333,7 @@ void CSkypeCOMThread::OnMessageStatus(const std::shared_ptr<IChatMessage>& messa
     {
         // Only the sender counts, not the chat the message came in.
         const wxString sender = message->FromHandle();
-        if ( g_gateways.Index(sender, true) == wxNOT_FOUND )
+        if ( !m_hooks.isGateway || !m_hooks.isGateway(sender) )
             return;
         if ( m_skype )
         {

@@ -4,8 +4,9 @@
 // chat it carries.
 //
 // How the control panel uses it:
-//   - construct it with the panel as the event receiver and a factory (on
-//     this platform MakeDefaultSkypeFactory() from skype/sim/SimFactory.h);
+//   - construct it with the panel as the event receiver, a factory (on
+//     this platform MakeDefaultSkypeFactory() from skype/sim/SimFactory.h)
+//     and the hooks through which it asks who is a gateway and tells the user;
 //     the constructor creates the client object, subscribes to its events and
 //     attaches, which takes at least three settling reads (1.8 s by default);
 //     a client that cannot be created, or keeps failing the attach request,
@@ -34,10 +35,22 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
 class SkypeEventForwarder;
+
+// What the connection needs from its owner, handed in so that the messaging
+// code knows nothing of where the gateway list is kept or how the user is told.
+struct ConnectionHooks
+{
+    // True for the handle of one of the user's gateways; messages from
+    // anyone else are ignored.
+    std::function<bool(const wxString& handle)> isGateway;
+    // Tells the user something that stops the connection from working.
+    std::function<void(const wxString& text)> tellUser;
+};
 
 // Shown when no client object could be created within SkypeTiming::giveUpAfter.
 extern const char* const SkypeUnavailableMessage;
@@ -49,7 +62,7 @@ class CSkypeCOMThread
 public:
     // owner receives the gateway events and is not owned; it must outlive this
     // object. Runs the whole creation and attach sequence before returning.
-    CSkypeCOMThread(wxEvtHandler* owner, SkypeFactory factory,
+    CSkypeCOMThread(wxEvtHandler* owner, SkypeFactory factory, ConnectionHooks hooks,
                     const SkypeTiming& timing = SkypeTiming());
     ~CSkypeCOMThread();
 
@@ -72,11 +85,15 @@ public:
     // The client object (a new reference), or null.
     std::shared_ptr<ISkype> GetSkype() const { return m_skype; }
 
+    // camera runs from 1 to 4. These return true when the command was handed
+    // to the chat.
+    bool SendCamera(int camera);
+    bool SendCameraPairing(int camera);
+
     void SendCam1();
     void SendCam2();
     void SendCam3();
     void SendCam4();
-    // These return true when the command was handed to the chat.
     bool SendCamPairing1();
     bool SendCamPairing2();
     bool SendCamPairing3();
@@ -104,8 +121,10 @@ private:
     void UnbindChat();
     void Detach();
     void KeepAliveLoop(std::chrono::milliseconds poll);
+    void TellUser(const wxString& text) const;
 
     SkypeTiming m_timing;
+    ConnectionHooks m_hooks;
     wxEvtHandler* m_owner = nullptr;
     std::shared_ptr<ISkype> m_skype;
     std::shared_ptr<IChat> m_chat;

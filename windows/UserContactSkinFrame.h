@@ -16,7 +16,7 @@
 // and styles them from it; that document must not be used for styling once
 // the window is gone.
 
-#include "app/MyStateButton.h"
+#include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 
 class CSkypeCOMThread;

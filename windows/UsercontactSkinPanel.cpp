@@ -61,11 +61,6 @@ bool IsContact(const std::vector<ContactRecord>& contacts, const wxString& handl
                        [&](const ContactRecord& contact) { return contact.m_handle == handle; });
 }
 
-bool IsGatewayHandle(const wxString& handle)
-{
-    return g_gateways.Index(handle, true) != wxNOT_FOUND;
-}
-
 } // anonymous namespace
 
 wxIMPLEMENT_CLASS(UsercontactSkinPanel, MySkinPanel);
@@ -171,7 +166,7 @@ void UsercontactSkinPanel::AppendRows()
         }
         m_thumbnails->Append(new wxUsercontactThumbnailItem(wxString(), StatusPictureIndex(status),
                                                             contact.m_name, contact.m_handle,
-                                                            IsGatewayHandle(contact.m_handle)));
+                                                            IsGateway(contact.m_handle)));
     }
 }
 
@@ -190,7 +185,7 @@ void UsercontactSkinPanel::ToggleGateway(int row)
             item->SetGateway(false);
             ShowUserMessage(TooManyGatewaysMessage);
         }
-        else if ( !IsGatewayHandle(handle) )
+        else if ( !IsGateway(handle) )
         {
             g_gateways.Add(handle);
         }
@@ -198,7 +193,7 @@ void UsercontactSkinPanel::ToggleGateway(int row)
     else
     {
         // Every copy goes: a stored list may hold one twice.
-        while ( IsGatewayHandle(handle) )
+        while ( IsGateway(handle) )
             g_gateways.Remove(handle);
     }
 }

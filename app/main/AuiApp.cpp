@@ -1,6 +1,7 @@
 #include "app/main/AuiApp.h"
 
 #include "app/Startup.h"
+#include "panel/SkinLoading.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
 

@@ -1,6 +1,5 @@
 #include "skype/sim/SimFactory.h"
 
-#include "app/UserMessage.h"
 #include "skype/sim/SimSkype.h"
 
 #include <wx/utils.h>
@@ -17,7 +16,7 @@ SkypeFactory MakeSimulatedSkypeFactory(const SimScenario& scenario, std::shared_
     };
 }
 
-SkypeFactory MakeDefaultSkypeFactory()
+SkypeFactory MakeDefaultSkypeFactory(const std::function<void(const wxString&)>& tellUser)
 {
     wxString logPath;
     wxGetEnv("VANTOR_SIMULATOR_LOG", &logPath);
@@ -34,7 +33,8 @@ SkypeFactory MakeDefaultSkypeFactory()
     catch ( const SimScenarioError& error )
     {
         const wxString message = "The simulator scenario cannot be used: " + error.Message();
-        ShowUserMessage(message);
+        if ( tellUser )
+            tellUser(message);
         return [message]() -> std::shared_ptr<ISkype> { throw SkypeError(message); };
     }
 }

@@ -5,15 +5,17 @@
 #include "skype/SkypeApi.h"
 #include "skype/sim/SimScenario.h"
 
+#include <functional>
+
 class SimLog;
 
 // The program's default backend: the simulated client playing the scenario
 // of the file named by VANTOR_SIMULATOR (the built-in one when the variable is
 // unset or empty), logging to the file named by VANTOR_SIMULATOR_LOG. A
-// scenario file that cannot be used is reported to the user, with its name
-// and what is wrong, and none of it is used: the factory then fails every
+// scenario file that cannot be used is reported through tellUser, with its
+// name and what is wrong, and none of it is used: the factory then fails every
 // time, like a client that is not installed.
-SkypeFactory MakeDefaultSkypeFactory();
+SkypeFactory MakeDefaultSkypeFactory(const std::function<void(const wxString&)>& tellUser);
 
 // A factory of simulated clients playing the scenario; the clients it makes
 // share the scenario's injected faults and the log.

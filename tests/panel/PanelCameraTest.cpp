@@ -2,8 +2,9 @@
 // gateway's replies.
 
 #include "PanelFixture.h"
+#include "panel/PanelGlobals.h"
 
-#include "app/TaskBarIcons.h"
+#include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"

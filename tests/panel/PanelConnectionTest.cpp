@@ -4,7 +4,7 @@
 #include "PanelFixture.h"
 
 #include "app/GatewayStore.h"
-#include "app/TaskBarIcons.h"
+#include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/SkypeCOMThread.h"

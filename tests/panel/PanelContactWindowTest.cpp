@@ -6,7 +6,7 @@
 #include "PanelFixture.h"
 
 #include "app/GatewayStore.h"
-#include "app/TaskBarIcons.h"
+#include "panel/TaskBarIcons.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "support/EventLoop.h"

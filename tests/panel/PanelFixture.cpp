@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "panel/PanelGlobals.h"
 
 #include "app/GatewayStore.h"
 #include "skin/SkinButton.h"

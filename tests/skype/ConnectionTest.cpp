@@ -5,9 +5,7 @@
 #include "FakeSkype.h"
 #include "GatewayEventRecorder.h"
 
-#include "app/GatewayStore.h"
 #include "skype/SkypeCOMThread.h"
-#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +15,14 @@ namespace
 class ConnectionTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { g_gateways.Clear(); }
-
     std::unique_ptr<CSkypeCOMThread> Connect()
     {
-        return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake), FastTiming());
+        return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake), m_owner.Hooks(), FastTiming());
     }
 
     std::shared_ptr<FakeSkype> m_fake = std::make_shared<FakeSkype>();
     GatewayEventRecorder m_receiver;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestOwner m_owner;
 };
 
 TEST_F(ConnectionTest, AttachesWithoutWaitingAndBecomesAttachedOnlyByTheEvent)
@@ -44,7 +40,7 @@ TEST_F(ConnectionTest, AttachesWithoutWaitingAndBecomesAttachedOnlyByTheEvent)
 
     m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
     EXPECT_TRUE(connection->IsAttached());
-    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(0u, m_owner.told.size());
 }
 
 struct SettleCase
@@ -94,7 +90,7 @@ TEST_F(ConnectionTest, RepeatsAFailedAttachRequestAfterAFullSettlingPass)
     EXPECT_EQ(3u, m_fake->attachCalls.size());
     EXPECT_EQ(9, m_fake->statusReads);
     EXPECT_EQ(1, connection->GetSettledStatus());
-    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(0u, m_owner.told.size());
 }
 
 TEST_F(ConnectionTest, GivesUpAttachingAfterTheBoundWithAMessage)
@@ -103,9 +99,8 @@ TEST_F(ConnectionTest, GivesUpAttachingAfterTheBoundWithAMessage)
     m_fake->readings = { SkypeAttachNotAvailable };
     auto connection = Connect();
     EXPECT_GT(m_fake->attachCalls.size(), 1u);
-    ASSERT_EQ(1u, m_boxes.Count());
-    EXPECT_EQ(SkypeAttachFailedMessage, m_boxes.Boxes()[0].message);
-    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
+    ASSERT_EQ(1u, m_owner.told.size());
+    EXPECT_EQ(SkypeAttachFailedMessage, m_owner.told[0]);
     EXPECT_FALSE(connection->IsAttached());
 }
 
@@ -115,7 +110,7 @@ TEST_F(ConnectionTest, StopsSettlingAStatusThatNeverHoldsStill)
         m_fake->readings.push_back(i % 2 ? SkypeAttachRefused : SkypeAttachPendingAuthorization);
     SkypeTiming timing = FastTiming();
     timing.settleRead = std::chrono::milliseconds(1);
-    CSkypeCOMThread connection(&m_receiver, FactoryOf(m_fake), timing);
+    CSkypeCOMThread connection(&m_receiver, FactoryOf(m_fake), m_owner.Hooks(), timing);
     // About one reading a millisecond until the 100 ms bound.
     EXPECT_LT(m_fake->statusReads, 1000);
     EXPECT_EQ(1u, m_fake->attachCalls.size());
@@ -132,7 +127,7 @@ TEST_F(ConnectionTest, RetriesCreationUntilTheClientComes)
             return nullptr;
         return m_fake;
     };
-    CSkypeCOMThread connection(&m_receiver, factory, FastTiming());
+    CSkypeCOMThread connection(&m_receiver, factory, m_owner.Hooks(), FastTiming());
     EXPECT_EQ(3, attempts);
     EXPECT_EQ(m_fake, connection.GetSkype());
     EXPECT_EQ(1u, m_fake->attachCalls.size());
@@ -147,11 +142,11 @@ TEST_F(ConnectionTest, GivesUpCreationAfterTheBoundWithAMessage)
         throw SkypeError("no client");
     };
     {
-        CSkypeCOMThread connection(&m_receiver, factory, FastTiming());
+        CSkypeCOMThread connection(&m_receiver, factory, m_owner.Hooks(), FastTiming());
         EXPECT_GT(attempts, 1);
         EXPECT_EQ(nullptr, connection.GetSkype());
-        ASSERT_EQ(1u, m_boxes.Count());
-        EXPECT_EQ(SkypeUnavailableMessage, m_boxes.Boxes()[0].message);
+        ASSERT_EQ(1u, m_owner.told.size());
+        EXPECT_EQ(SkypeUnavailableMessage, m_owner.told[0]);
 
         connection.Reattach(); // nothing to attach to, and no harm
         EXPECT_FALSE(connection.IsAttached());
@@ -182,7 +177,7 @@ class AttachmentEventTest : public ConnectionTest,
 
 TEST_P(AttachmentEventTest, UpdatesTheAttachmentAndAlwaysDropsTheChat)
 {
-    g_gateways = wxArrayString(1, "gw");
+    m_owner.gateways = { "gw" };
     auto connection = Connect();
     m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
     m_fake->Receive("gw", "hello");

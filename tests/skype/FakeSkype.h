@@ -147,6 +147,25 @@ inline SkypeTiming FastTiming()
     return timing;
 }
 
+#include "skype/SkypeCOMThread.h"
+
+#include <algorithm>
+
+// The connection's owner in a test: the handles it calls gateways, and what
+// the connection asked it to tell the user.
+struct TestOwner
+{
+    ConnectionHooks Hooks()
+    {
+        return { [this](const wxString& handle)
+                 { return std::find(gateways.begin(), gateways.end(), handle) != gateways.end(); },
+                 [this](const wxString& text) { told.push_back(text); } };
+    }
+
+    std::vector<wxString> gateways;
+    std::vector<wxString> told;
+};
+
 inline SkypeFactory FactoryOf(const std::shared_ptr<ISkype>& client)
 {
     return [client] { return client; };

@@ -5,9 +5,7 @@
 #include "FakeSkype.h"
 #include "GatewayEventRecorder.h"
 
-#include "app/GatewayStore.h"
 #include "skype/SkypeCOMThread.h"
-#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +19,11 @@ class ProtocolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_gateways.Clear();
-        g_gateways.Add("gw.a");
-        g_gateways.Add("gw.b");
-        m_connection = std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake), FastTiming());
+        m_owner.gateways = { "gw.a", "gw.b" };
+        m_connection = std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_fake),
+                                                         m_owner.Hooks(), FastTiming());
         m_fake->sink->AttachmentStatus(SkypeAttachSuccess);
     }
-
-    void TearDown() override { g_gateways.Clear(); }
 
     // The events queued so far, after letting them through.
     const std::vector<RecordedGatewayEvent>& Delivered()
@@ -41,7 +36,7 @@ protected:
 
     std::shared_ptr<FakeSkype> m_fake = std::make_shared<FakeSkype>();
     GatewayEventRecorder m_receiver;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestOwner m_owner;
     std::unique_ptr<CSkypeCOMThread> m_connection;
 };
 
@@ -129,7 +124,7 @@ TEST_F(ProtocolTest, AFailingSendUnbindsTheChatUntilTheNextGatewayMessage)
     m_fake->Receive("gw.a", "hello again");
     EXPECT_TRUE(m_connection->SendRecord());
     EXPECT_EQ(std::vector<wxString>{ "record" }, SentTo("gw.a"));
-    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(0u, m_owner.told.size());
 }
 
 TEST_F(ProtocolTest, BindingFailuresAreSwallowedAndTheReplyStillCounts)
@@ -195,7 +190,7 @@ TEST_F(ProtocolTest, ACallInProgressIsPostedWhateverTheChat)
 
 TEST_F(ProtocolTest, WithoutAReceiverNothingIsPosted)
 {
-    CSkypeCOMThread connection(nullptr, FactoryOf(m_fake), FastTiming());
+    CSkypeCOMThread connection(nullptr, FactoryOf(m_fake), m_owner.Hooks(), FastTiming());
     connection.OnMessageStatus(std::make_shared<FakeChatMessage>("gw.a", "Play Sent"),
                                SkypeMessageReceived);
     connection.OnCallStatus(nullptr, SkypeCallInProgress);

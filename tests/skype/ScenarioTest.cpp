@@ -4,7 +4,6 @@
 #include "skype/sim/SimFactory.h"
 #include "skype/sim/SimScenario.h"
 #include "support/EventLoop.h"
-#include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -189,12 +188,13 @@ TEST(DefaultFactoryTest, PlaysTheScenarioFileAndWritesTheLogNamedByTheEnvironmen
     const wxString logPath = dir.File("history.log");
     ScopedEnv scenario("VANTOR_SIMULATOR", path);
     ScopedEnv log("VANTOR_SIMULATOR_LOG", logPath);
-    testing_support::MessageBoxRecorder boxes;
+    std::vector<wxString> told;
 
-    const std::shared_ptr<ISkype> skype = MakeDefaultSkypeFactory()();
+    const std::shared_ptr<ISkype> skype =
+        MakeDefaultSkypeFactory([&](const wxString& text) { told.push_back(text); })();
     skype->Attach(SkypeProtocolVersion, true);
     EXPECT_EQ("from.file", skype->CurrentUserHandle());
-    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_TRUE(told.empty());
 
     ASSERT_TRUE(testing_support::RunLoopUntil([&] { return wxFileExists(logPath); }));
     wxString text;
@@ -207,20 +207,20 @@ TEST(DefaultFactoryTest, ReportsAMalformedScenarioAndUsesNoneOfIt)
     testing_support::TempDir dir;
     const wxString path = dir.Write("broken.json", R"({ "user": "half", "contacts": [ { } ] })");
     ScopedEnv scenario("VANTOR_SIMULATOR", path);
-    testing_support::MessageBoxRecorder boxes;
+    std::vector<wxString> told;
 
-    const SkypeFactory factory = MakeDefaultSkypeFactory();
-    ASSERT_EQ(1u, boxes.Count());
+    const SkypeFactory factory =
+        MakeDefaultSkypeFactory([&](const wxString& text) { told.push_back(text); });
+    ASSERT_EQ(1u, told.size());
     EXPECT_EQ("The simulator scenario cannot be used: " + path + ": contacts[0]: \"handle\" is missing",
-              boxes.Boxes()[0].message);
-    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
+              told[0]);
     EXPECT_THROW(factory(), SkypeError);
 }
 
 TEST(DefaultFactoryTest, WithoutAScenarioFileUsesTheBuiltInOne)
 {
     ScopedEnv scenario("VANTOR_SIMULATOR", "");
-    const std::shared_ptr<ISkype> skype = MakeDefaultSkypeFactory()();
+    const std::shared_ptr<ISkype> skype = MakeDefaultSkypeFactory(nullptr)();
     skype->Attach(SkypeProtocolVersion, true);
     EXPECT_EQ(SimScenario::BuiltIn().user, skype->CurrentUserHandle());
     const int contacts = static_cast<int>(SimScenario::BuiltIn().contacts.size()

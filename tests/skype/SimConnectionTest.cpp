@@ -5,13 +5,11 @@
 #include "GatewayEventRecorder.h"
 #include "SimTestSupport.h"
 
-#include "app/GatewayStore.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimFactory.h"
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
-#include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +25,11 @@ namespace
 class SimConnectionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_gateways = wxArrayString(1, "gw"); }
-    void TearDown() override { g_gateways.Clear(); }
-
     std::unique_ptr<CSkypeCOMThread> Connect(const SimScenario& scenario,
                                              std::shared_ptr<SimLog> log = nullptr)
     {
         m_sim = SimSkype::Create(scenario, nullptr, std::move(log));
-        return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_sim), FastTiming());
+        return std::make_unique<CSkypeCOMThread>(&m_receiver, FactoryOf(m_sim), m_owner.Hooks(), FastTiming());
     }
 
     bool WaitFor(wxEventType type, int payload)
@@ -44,7 +39,7 @@ protected:
 
     std::shared_ptr<SimSkype> m_sim;
     GatewayEventRecorder m_receiver;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestOwner m_owner{ { "gw" }, {} };
 };
 
 TEST_F(SimConnectionTest, FromAttachmentToGatewayEvents)
@@ -64,7 +59,7 @@ TEST_F(SimConnectionTest, FromAttachmentToGatewayEvents)
     EXPECT_TRUE(WaitFor(wxEVT_MUTE_DONE, 0));
     EXPECT_TRUE(connection->SendCamPairing4());
     EXPECT_TRUE(WaitFor(wxEVT_CAMERA_STATUS, 11));
-    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(0u, m_owner.told.size());
 }
 
 TEST_F(SimConnectionTest, ClientGoneAndBack)

@@ -1,6 +1,7 @@
 #include "ContactWindowFixture.h"
 
 #include "app/GatewayStore.h"
+#include "app/UserMessage.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
@@ -36,6 +37,12 @@ SkypeTiming FastTiming()
 
 const wxString ContactSkin = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorUserContactSkin/skin.xml";
 
+// The hooks the control panel hands its connection.
+ConnectionHooks ProgramHooks()
+{
+    return { IsGateway, ShowUserMessage };
+}
+
 } // anonymous namespace
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
@@ -52,7 +59,7 @@ SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenar
 {
     std::shared_ptr<ISkype> client = m_client;
     m_connection = std::make_unique<CSkypeCOMThread>(receiver, [client] { return client; },
-                                                     FastTiming());
+                                                     ProgramHooks(), FastTiming());
     EXPECT_TRUE(RunLoopUntil([&] { return m_connection->IsAttached(); }));
 }
 
@@ -61,7 +68,7 @@ SimulatedConnection::~SimulatedConnection() = default;
 std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver)
 {
     return std::make_unique<CSkypeCOMThread>(receiver, [] { return std::shared_ptr<ISkype>(); },
-                                             FastTiming());
+                                             ProgramHooks(), FastTiming());
 }
 
 OwnerFrame::OwnerFrame()

@@ -6,7 +6,7 @@
 #include "ContactWindowFixture.h"
 
 #include "app/GatewayStore.h"
-#include "app/TaskBarIcons.h"
+#include "panel/TaskBarIcons.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"

@@ -1,4 +1,4 @@
-#include "app/MyStateButton.h"
+#include "skin/MyStateButton.h"
 
 #include "skin/SkinButton.h"
 

@@ -1,8 +1,8 @@
 // The tray icons' menus, identifiers, About, Quit and showing and hiding the
 // panel; and the three looks of a state button.
 
-#include "app/MyStateButton.h"
-#include "app/TaskBarIcons.h"
+#include "skin/MyStateButton.h"
+#include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "support/EventLoop.h"
 #include "support/MessageBoxRecorder.h"

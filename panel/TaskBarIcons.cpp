@@ -1,4 +1,4 @@
-#include "app/TaskBarIcons.h"
+#include "panel/TaskBarIcons.h"
 
 #include "app/UserMessage.h"
 

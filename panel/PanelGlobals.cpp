@@ -1,0 +1,4 @@
+#include "panel/PanelGlobals.h"
+
+wxString g_callPartner;
+int g_blinkCounter = 0;

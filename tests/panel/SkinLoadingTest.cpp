@@ -1,0 +1,30 @@
+// Loading the panel's skin at start-up.
+
+#include "app/Startup.h"
+#include "panel/SkinLoading.h"
+#include "skin/SkinDocument.h"
+#include "support/ErrorLogRecorder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+TEST(Startup, MissingSkinTellsTheUserOnce)
+{
+    TempDir dir;
+    MessageBoxRecorder boxes;
+    ErrorLogRecorder log;
+    wxSkinDocument::SelectSlot(2);
+    EXPECT_FALSE(LoadSkinOrTellUser(SkinPathBeside(dir.File("vantorvideo"),
+                                                   "/skinfiles/MiniVantorSkin/skin.xml")));
+    wxSkinDocument::DestroyCurrent();
+    wxSkinDocument::SelectSlot(0);
+
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Missing skin file or skin file is broken...", boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", boxes.Boxes()[0].caption);
+    EXPECT_TRUE(boxes.Boxes()[0].style & wxOK);
+    EXPECT_FALSE(boxes.Boxes()[0].hadParent);
+}
