@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Clicks.h"
 #include "support/ErrorLogRecorder.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
 #include <wx/config.h>
+#include <wx/frame.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 
@@ -66,4 +70,24 @@ TEST(Harness, ConfigurationGoesToTheTemporaryFolder)
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_TRUE(wxFileName::FileExists(config.ConfigFile("HarnessTest")));
+}
+
+TEST(Harness, TwoQuickClicksAtOnePlaceStaySingleAndAreCounted)
+{
+    wxFrame frame(nullptr, wxID_ANY, "clicks", wxPoint(50, 50), wxSize(120, 80));
+    wxPanel* target = new wxPanel(&frame, wxID_ANY, wxPoint(10, 10), wxSize(90, 40));
+    frame.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return target->IsShownOnScreen(); }));
+    RunLoopFor(100);
+
+    EventCounter presses(*target, wxEVT_LEFT_DOWN);
+    EventCounter doubleClicks(*target, wxEVT_LEFT_DCLICK);
+    int releases = 0;
+    target->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent&) { ++releases; });
+
+    ClickAt(CentreOf(*target));
+    ClickAt(CentreOf(*target));
+    EXPECT_TRUE(RunLoopUntil([&] { return releases == 2; }));
+    EXPECT_EQ(2, presses.Count());
+    EXPECT_EQ(0, doubleClicks.Count());
 }
