@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-vantor_install_packages
+if [ -n "${DISPLAY:-}" ]; then
+  vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}"
+else
+  vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_HEADLESS_PACKAGES[@]}"
+fi
 
 vantor_configure_and_build build -DVANTOR_TESTS=OFF
 program=build/bin/vantorvideo

@@ -3,13 +3,15 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
 # target for a minute on its corpus. Installs what is missing.
 #
-#   ./test.sh           the above
+#   ./test.sh           the above (what continuous integration runs)
+#   ./test.sh --quick   the suite once, as built: no sanitizers, no fuzzing
 #   ./test.sh --soak    instead, the soak and fault runs of the control panel,
 #                       as built and with the sanitizers (not part of the suite)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-vantor_install_packages
+vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_TEST_PACKAGES[@]}" \
+                        "${VANTOR_FUZZ_PACKAGES[@]}"
 
 sanitizer_options() {
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
@@ -29,8 +31,8 @@ if [ "${1:-}" = "--soak" ]; then
   sanitizer_options
   xvfb-run -a -s "-screen 0 1280x1024x24" build-soak-asan/bin/panel_soak
   exit
-elif [ $# -ne 0 ]; then
-  echo "usage: ./test.sh [--soak]" >&2
+elif [ $# -gt 1 ] || { [ $# -eq 1 ] && [ "$1" != "--quick" ]; }; then
+  echo "usage: ./test.sh [--quick | --soak]" >&2
   exit 2
 fi
 
@@ -47,6 +49,7 @@ echo "== build"
 vantor_configure_and_build build "${whole_suite[@]}"
 echo "== tests"
 run_suite build
+[ "${1:-}" = "--quick" ] && exit 0
 
 echo "== build with sanitizers"
 vantor_configure_and_build build-asan "${whole_suite[@]}" -DVANTOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -20,11 +20,11 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 source scripts/setup.sh
-vantor_install_packages
+vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_FUZZ_PACKAGES[@]}"
 
 build=build-fuzz
 echo "== build fuzz targets"
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 

@@ -1,22 +1,31 @@
-# Sourced by run.sh, test.sh and bench/run.sh: installs the Debian packages the
-# build needs, once, and only what is missing.
+# Sourced by run.sh, test.sh, bench/run.sh and fuzz/run.sh: installs the
+# Debian packages a job needs, once, and only what is missing.
 
-VANTOR_PACKAGES=(
+# Building and running the program.
+VANTOR_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core zip
-  clang-14 libclang-rt-14-dev
 )
+# Running it without a display: a virtual one, and the tools that find the
+# window, click it and take the screenshot.
+VANTOR_HEADLESS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core)
+# The test suite, the benchmarks and the fuzz targets (Debian's default clang,
+# whatever its version).
+VANTOR_TEST_PACKAGES=(
+  "${VANTOR_HEADLESS_PACKAGES[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev zip
+)
+VANTOR_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 vantor_missing_packages() {
   local missing=() pkg
-  for pkg in "${VANTOR_PACKAGES[@]}" "$@"; do
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   printf '%s\n' "${missing[@]}"
 }
 
+# vantor_install_packages PACKAGE... installs those that are missing.
 vantor_install_packages() {
   local missing
   missing=$(vantor_missing_packages "$@" | tr '\n' ' ' | sed 's/ *$//')
