@@ -23,6 +23,15 @@ public:
         : std::runtime_error(what.utf8_string()) {}
 };
 
+// Thrown by a factory whose client can never be made in this run (its
+// settings cannot be used, the user declined to sign in). The user has been
+// told why; nobody asks again.
+class SkypeUnusable : public SkypeError
+{
+public:
+    using SkypeError::SkypeError;
+};
+
 // Values of the attachment status, as reported by ISkype::AttachmentStatus()
 // and by the AttachmentStatus event.
 enum SkypeAttachmentStatus
@@ -137,6 +146,10 @@ public:
     virtual std::shared_ptr<ICallCollection> ActiveCalls() = 0;
     virtual std::shared_ptr<IChat> CreateChatWith(const wxString& handle) = 0;
     virtual std::shared_ptr<IUserCollection> Friends() = 0;
+
+    // What the program shows when the client refused it at start-up; empty
+    // when the client has told the user itself, with its reason.
+    virtual wxString RefusalMessage() { return "Connection to Skype being refused..."; }
 };
 
 // Creates (and starts) a client object. Throws SkypeError, or returns null,

@@ -2,6 +2,7 @@
 
 #include "skype/GatewayProtocol.h"
 
+#include <algorithm>
 #include <system_error>
 
 const char* const SkypeUnavailableMessage =
@@ -44,24 +45,21 @@ CSkypeCOMThread::CSkypeCOMThread(wxEvtHandler* owner, SkypeFactory factory,
                                  ConnectionHooks hooks, const SkypeTiming& timing)
     : m_timing(timing),
       m_hooks(std::move(hooks)),
+      m_factory(std::move(factory)),
       m_owner(owner),
-      m_sink(std::make_shared<SkypeEventForwarder>(this))
+      m_sink(std::make_shared<SkypeEventForwarder>(this)),
+      m_createPause(timing.createRetryPause)
 {
-    CreateClient(factory);
+    CreateClient();
     if ( !m_skype )
     {
-        TellUser(SkypeUnavailableMessage);
+        if ( !m_clientUnusable )
+            TellUser(SkypeUnavailableMessage);
+        m_nextCreateAttempt = Clock::now() + m_createPause;
         return;
     }
-
-    try
-    {
-        m_skype->Subscribe(m_sink);
-    }
-    catch ( const SkypeError& )
-    {
+    if ( !SubscribeToClient() )
         return; // without events there is nothing to attach for
-    }
 
     m_attached = false;
     AttachAndSettle();
@@ -81,23 +79,71 @@ CSkypeCOMThread::~CSkypeCOMThread()
 }
 
 // Tries again after a pause, but not for ever: a client that never comes must
-// not freeze the GUI thread.
-void CSkypeCOMThread::CreateClient(const SkypeFactory& factory)
+// not freeze the GUI thread. A factory that can never succeed is not asked again.
+void CSkypeCOMThread::CreateClient()
 {
     const Clock::time_point deadline = Clock::now() + m_timing.giveUpAfter;
     for ( ;; )
     {
-        try
-        {
-            m_skype = factory ? factory() : nullptr;
-        }
-        catch ( const SkypeError& )
-        {
-            m_skype.reset();
-        }
-        if ( m_skype || Clock::now() >= deadline )
+        TryCreatingClient();
+        if ( m_skype || m_clientUnusable || Clock::now() >= deadline )
             return;
         std::this_thread::sleep_for(m_timing.createRetryPause);
+    }
+}
+
+void CSkypeCOMThread::TryCreatingClient()
+{
+    try
+    {
+        m_skype = m_factory ? m_factory() : nullptr;
+    }
+    catch ( const SkypeUnusable& )
+    {
+        m_skype.reset();
+        m_clientUnusable = true;
+    }
+    catch ( const SkypeError& )
+    {
+        m_skype.reset();
+    }
+}
+
+bool CSkypeCOMThread::SubscribeToClient()
+{
+    try
+    {
+        m_skype->Subscribe(m_sink);
+        return true;
+    }
+    catch ( const SkypeError& )
+    {
+        return false;
+    }
+}
+
+// A client that could not be made at start-up (a network that is not up yet,
+// a client started later) is tried again, a little less often each time.
+void CSkypeCOMThread::CreateClientAgain()
+{
+    if ( m_clientUnusable || Clock::now() < m_nextCreateAttempt )
+        return;
+    TryCreatingClient();
+    if ( !m_skype )
+    {
+        m_createPause = std::min(m_createPause * 2, m_timing.longestCreatePause);
+        m_nextCreateAttempt = Clock::now() + m_createPause;
+        return;
+    }
+    if ( !SubscribeToClient() )
+        return;
+    try
+    {
+        m_skype->Attach(SkypeProtocolVersion, false);
+    }
+    catch ( const SkypeError& )
+    {
+        // the next tick asks again
     }
 }
 
@@ -198,7 +244,10 @@ void CSkypeCOMThread::OnAttachmentStatus(int status)
 
 void CSkypeCOMThread::Reattach()
 {
-    AttachWaiting();
+    if ( !m_skype )
+        CreateClientAgain();
+    else
+        AttachWaiting();
 }
 
 void CSkypeCOMThread::AttachWaiting()

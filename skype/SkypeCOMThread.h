@@ -80,7 +80,9 @@ public:
     void StopKeepAlive();
     bool IsKeepAliveRunning() const { return m_keepAliveRunning; }
 
-    // Attaches again, waiting for the outcome; errors are ignored.
+    // Attaches again, waiting for the outcome; errors are ignored. Without a
+    // client object, tries to create one, after a pause that grows with each
+    // failure (SkypeTiming::createRetryPause up to longestCreatePause).
     void Reattach();
     // The client object (a new reference), or null.
     std::shared_ptr<ISkype> GetSkype() const { return m_skype; }
@@ -111,7 +113,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void CreateClient(const SkypeFactory& factory);
+    void CreateClient();
+    void TryCreatingClient();
+    bool SubscribeToClient();
+    void CreateClientAgain();
     void AttachAndSettle();
     int SettleAttachmentStatus(Clock::time_point deadline);
     void ActOnSettledStatus(int status);
@@ -125,6 +130,7 @@ private:
 
     SkypeTiming m_timing;
     ConnectionHooks m_hooks;
+    SkypeFactory m_factory;
     wxEvtHandler* m_owner = nullptr;
     std::shared_ptr<ISkype> m_skype;
     std::shared_ptr<IChat> m_chat;
@@ -132,6 +138,9 @@ private:
     bool m_attached = false;
     bool m_chatReady = false;
     std::uint8_t m_settledStatus = 0;
+    bool m_clientUnusable = false;
+    std::chrono::milliseconds m_createPause;
+    Clock::time_point m_nextCreateAttempt;
     // Written by the GUI thread, read by the keep-alive thread.
     std::atomic<bool> m_keepAliveRunning{false};
     std::thread m_keepAliveThread;

@@ -12,8 +12,10 @@ struct SkypeTiming
     // (longer than the poll, so the thread has seen the flag).
     std::chrono::milliseconds keepAlivePoll{500};
     std::chrono::milliseconds keepAliveStop{600};
-    // The pause between two attempts to create the client object.
+    // The pause between two attempts to create the client object; after the
+    // bounded start-up attempts it doubles with each failure, up to the longest.
     std::chrono::milliseconds createRetryPause{500};
+    std::chrono::milliseconds longestCreatePause{60000};
     // After this long, creating the client object, or attaching to it, is
     // given up with a message instead of freezing the GUI thread for ever.
     std::chrono::milliseconds giveUpAfter{10000};

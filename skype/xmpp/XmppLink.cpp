@@ -1,0 +1,276 @@
+#include "skype/xmpp/XmppLink.h"
+
+#include <strophe.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+
+const char* const RosterRequestId = "vantor-roster";
+// Stanzas waiting for a stream; beyond this the oldest are dropped.
+const size_t OutboxLimit = 10000;
+// How long one turn of libstrophe's loop may wait for the network.
+const unsigned long PollMs = 20;
+// How long a goodbye may take when the link is stopped.
+const std::chrono::milliseconds SignOutLimit(1000);
+
+void InitialiseLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmpp_initialize(); });
+}
+
+} // anonymous namespace
+
+// What one connection attempt learns from libstrophe's callbacks, all of
+// which run on the link's thread.
+struct XmppLink::Callbacks
+{
+    XmppLink* link = nullptr;
+    xmpp_ctx_t* ctx = nullptr;
+    xmpp_conn_t* conn = nullptr;
+    bool over = false;
+    bool streamOpen = false;
+    bool signedIn = false;
+    bool authenticationFailed = false;
+    std::string certificateProblem;
+
+    static thread_local Callbacks* current;
+
+    static void OnLog(void*, xmpp_log_level_t level, const char* area, const char*)
+    {
+        // The library ends a refused sign-in with an error of its "auth" area;
+        // nothing else of its log is kept (it may hold credentials at debug level).
+        if ( current && level >= XMPP_LEVEL_ERROR && std::strcmp(area, "auth") == 0 )
+            current->authenticationFailed = true;
+    }
+
+    static int OnCertificateFailure(const xmpp_tlscert_t*, const char* const message)
+    {
+        if ( current )
+            current->certificateProblem = message ? message : "unknown error";
+        return 0; // never accept a certificate that does not verify
+    }
+
+    static void OnConnection(xmpp_conn_t* conn, xmpp_conn_event_t event, int,
+                             xmpp_stream_error_t* streamError, void* userdata)
+    {
+        auto* self = static_cast<Callbacks*>(userdata);
+        if ( event == XMPP_CONN_CONNECT )
+        {
+            self->streamOpen = true;
+            xmpp_stanza_t* iq = xmpp_iq_new(self->ctx, "get", RosterRequestId);
+            xmpp_stanza_t* query = xmpp_stanza_new(self->ctx);
+            xmpp_stanza_set_name(query, "query");
+            xmpp_stanza_set_ns(query, "jabber:iq:roster");
+            xmpp_stanza_add_child(iq, query);
+            xmpp_stanza_release(query);
+            xmpp_send(conn, iq);
+            xmpp_stanza_release(iq);
+            return;
+        }
+        if ( streamError && streamError->type == XMPP_SE_NOT_AUTHORIZED )
+            self->authenticationFailed = true;
+        self->over = true;
+    }
+
+    static int OnStanza(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void* userdata)
+    {
+        auto* self = static_cast<Callbacks*>(userdata);
+        char* text = nullptr;
+        size_t length = 0;
+        if ( xmpp_stanza_to_text(stanza, &text, &length) == XMPP_EOK )
+        {
+            XmppLinkEvent event;
+            event.kind = XmppLinkEvent::Stanza;
+            event.xml.assign(text, length);
+            xmpp_free(self->ctx, text);
+            self->link->Deliver(event);
+        }
+
+        const char* id = xmpp_stanza_get_id(stanza);
+        const char* type = xmpp_stanza_get_type(stanza);
+        if ( !self->signedIn && id && std::strcmp(id, RosterRequestId) == 0 && type
+             && std::strcmp(type, "result") == 0 )
+        {
+            xmpp_stanza_t* presence = xmpp_presence_new(self->ctx);
+            xmpp_send(conn, presence);
+            xmpp_stanza_release(presence);
+            self->signedIn = true;
+            self->link->SetState(XmppLinkState::Online);
+        }
+        return 1;
+    }
+};
+
+thread_local XmppLink::Callbacks* XmppLink::Callbacks::current = nullptr;
+
+XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
+                   XmppLinkTiming timing)
+    : m_account(std::move(account)),
+      m_password(std::move(password)),
+      m_listener(std::move(listener)),
+      m_timing(timing)
+{
+    InitialiseLibraryOnce();
+}
+
+XmppLink::~XmppLink()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if ( m_thread.joinable() )
+        m_thread.join();
+    std::fill(m_password.begin(), m_password.end(), '\0');
+}
+
+void XmppLink::Start()
+{
+    if ( m_thread.joinable() )
+        return;
+    SetState(XmppLinkState::Connecting);
+    m_thread = std::thread(&XmppLink::Run, this);
+}
+
+void XmppLink::Send(std::string stanzaXml)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if ( m_outbox.size() >= OutboxLimit )
+        m_outbox.pop_front();
+    m_outbox.push_back(std::move(stanzaXml));
+}
+
+void XmppLink::RetryNow()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_retryNow = true;
+    }
+    m_wake.notify_all();
+}
+
+void XmppLink::Run()
+{
+    std::chrono::milliseconds pause = m_timing.firstRetry;
+    while ( !m_stopping )
+    {
+        SetState(XmppLinkState::Connecting);
+        const bool wasOnline = RunOneAttempt();
+        if ( m_stopping || m_state == XmppLinkState::Refused )
+            break;
+        if ( wasOnline )
+            pause = m_timing.firstRetry;
+        WaitBeforeRetry(pause);
+        pause = std::min(pause * 2, m_timing.longestRetry);
+    }
+    if ( m_state != XmppLinkState::Refused )
+        SetState(XmppLinkState::Idle);
+}
+
+// Connects, signs in and serves the stream until it ends. True when the
+// attempt got as far as being online.
+bool XmppLink::RunOneAttempt()
+{
+    xmpp_log_t log = { &Callbacks::OnLog, nullptr };
+    xmpp_ctx_t* ctx = xmpp_ctx_new(nullptr, &log);
+    xmpp_conn_t* conn = xmpp_conn_new(ctx);
+    Callbacks callbacks;
+    callbacks.link = this;
+    callbacks.ctx = ctx;
+    callbacks.conn = conn;
+    Callbacks::current = &callbacks;
+
+    xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+    xmpp_conn_set_jid(conn, m_account.jid.c_str());
+    xmpp_conn_set_pass(conn, m_password.c_str());
+    if ( !m_account.cafile.empty() )
+        xmpp_conn_set_cafile(conn, m_account.cafile.c_str());
+    xmpp_conn_set_certfail_handler(conn, &Callbacks::OnCertificateFailure);
+    xmpp_handler_add(conn, &Callbacks::OnStanza, nullptr, nullptr, nullptr, &callbacks);
+
+    const char* host = m_account.host.empty() ? nullptr : m_account.host.c_str();
+    if ( xmpp_connect_client(conn, host, m_account.port, &Callbacks::OnConnection, &callbacks)
+         != XMPP_EOK )
+        callbacks.over = true;
+
+    std::chrono::steady_clock::time_point signOutBy{};
+    while ( !callbacks.over )
+    {
+        xmpp_run_once(ctx, PollMs);
+        if ( callbacks.signedIn )
+        {
+            std::deque<std::string> outgoing;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                outgoing.swap(m_outbox);
+            }
+            for ( const std::string& xml : outgoing )
+            {
+                if ( xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str()) )
+                {
+                    xmpp_send(conn, stanza);
+                    xmpp_stanza_release(stanza);
+                }
+            }
+        }
+        if ( m_stopping )
+        {
+            if ( signOutBy == std::chrono::steady_clock::time_point{} )
+            {
+                signOutBy = std::chrono::steady_clock::now() + SignOutLimit;
+                xmpp_disconnect(conn);
+            }
+            else if ( std::chrono::steady_clock::now() > signOutBy )
+            {
+                break;
+            }
+        }
+    }
+
+    Callbacks::current = nullptr;
+    xmpp_conn_release(conn);
+    xmpp_ctx_free(ctx);
+
+    const std::string domain = m_account.jid.substr(m_account.jid.find('@') + 1);
+    if ( m_stopping )
+        return callbacks.signedIn; // no news: the owner asked for it
+    if ( !callbacks.certificateProblem.empty() )
+        SetState(XmppLinkState::Refused,
+                 "the certificate of " + domain + " did not verify (" + callbacks.certificateProblem + ")");
+    else if ( callbacks.authenticationFailed )
+        SetState(XmppLinkState::Refused, "not authorised");
+    else if ( callbacks.signedIn )
+        SetState(XmppLinkState::Waiting, "The connection to " + domain + " dropped");
+    else
+        SetState(XmppLinkState::Waiting, "The server " + domain + " cannot be reached");
+    return callbacks.signedIn;
+}
+
+void XmppLink::WaitBeforeRetry(std::chrono::milliseconds pause)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, pause, [this] { return m_stopping || m_retryNow; });
+    m_retryNow = false;
+}
+
+void XmppLink::SetState(XmppLinkState state, const std::string& reason)
+{
+    m_state = state;
+    XmppLinkEvent event;
+    event.kind = XmppLinkEvent::StateChanged;
+    event.state = state;
+    event.reason = reason;
+    Deliver(event);
+}
+
+void XmppLink::Deliver(const XmppLinkEvent& event)
+{
+    if ( m_listener )
+        m_listener(event);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// One signed-in XMPP stream, run by libstrophe on a thread of its own so that
+// the network never blocks the GUI thread. It connects over mandatory,
+// verified TLS, signs in, asks for the roster and sends the initial presence;
+// a stream that drops, or a server that cannot be reached, is tried again
+// after a pause that grows up to a minute. A sign-in that the server refuses,
+// or a certificate that does not verify, is final.
+//
+// Everything the link reports reaches the listener on the network thread:
+// the owner hands it on to its own thread. Stanzas travel as XML text.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct XmppAccount
+{
+    std::string jid;        // bare JID of the account, e.g. "alice@example.org"
+    std::string host;       // empty: the domain's SRV records
+    unsigned short port = 0;
+    std::string cafile;     // PEM file trusted beside the system's authorities
+};
+
+enum class XmppLinkState
+{
+    Idle,        // not started, or stopped
+    Connecting,  // a connection attempt is under way
+    Online,      // signed in, roster received, initial presence sent
+    Waiting,     // the server could not be reached or the stream dropped; retrying
+    Refused      // credentials or certificate refused: no retry
+};
+
+struct XmppLinkEvent
+{
+    enum Kind
+    {
+        // state holds the new state; for Waiting, reason is a sentence
+        // ("The server example.org cannot be reached"), for Refused the
+        // reason alone ("not authorised")
+        StateChanged,
+        Stanza         // xml holds one stanza received from the server
+    };
+    Kind kind = StateChanged;
+    XmppLinkState state = XmppLinkState::Idle;
+    std::string reason;
+    std::string xml;
+};
+
+struct XmppLinkTiming
+{
+    std::chrono::milliseconds firstRetry{1000};
+    std::chrono::milliseconds longestRetry{60000};
+};
+
+class XmppLink
+{
+public:
+    using Listener = std::function<void(const XmppLinkEvent&)>;
+
+    XmppLink(XmppAccount account, std::string password, Listener listener,
+             XmppLinkTiming timing = XmppLinkTiming());
+    // Signs out (briefly waiting for the goodbye to leave) and joins the thread.
+    ~XmppLink();
+
+    XmppLink(const XmppLink&) = delete;
+    XmppLink& operator=(const XmppLink&) = delete;
+
+    // Starts connecting; does nothing while started.
+    void Start();
+    // Queues one stanza (XML text) for the stream; stanzas queued while the
+    // link is not online wait for the next sign-in. Thread-safe.
+    void Send(std::string stanzaXml);
+    // A retrying link tries again now instead of after its pause.
+    void RetryNow();
+
+    XmppLinkState State() const { return m_state; }
+    const XmppAccount& Account() const { return m_account; }
+
+    // Called by libstrophe's callbacks; not for use by others.
+    struct Callbacks;
+
+private:
+    void Run();
+    bool RunOneAttempt();
+    void WaitBeforeRetry(std::chrono::milliseconds pause);
+    void SetState(XmppLinkState state, const std::string& reason = std::string());
+    void Deliver(const XmppLinkEvent& event);
+
+    XmppAccount m_account;
+    std::string m_password;
+    Listener m_listener;
+    XmppLinkTiming m_timing;
+
+    std::atomic<XmppLinkState> m_state{XmppLinkState::Idle};
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::string> m_outbox;
+    bool m_retryNow = false;
+    std::thread m_thread;
+};

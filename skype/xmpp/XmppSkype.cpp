@@ -1,0 +1,424 @@
+#include "skype/xmpp/XmppSkype.h"
+
+#include "skype/xmpp/XmppObjects.h"
+#include "skype/xmpp/XmppStanza.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+
+const char* const RosterNs = "jabber:iq:roster";
+// How long a waiting attach request blocks the GUI thread at the most.
+const std::chrono::milliseconds LongestAttachWait(200);
+
+// Online status values of IUser from an XMPP presence.
+int OnlineStatusOf(const XmppStanza::Received& presence)
+{
+    if ( presence.Type() == "unavailable" )
+        return 0;
+    const wxString show = presence.ChildText("show").value_or(wxString());
+    if ( show == "away" )
+        return 2;
+    if ( show == "xa" )
+        return 3;
+    if ( show == "dnd" )
+        return 4;
+    if ( show == "chat" )
+        return 6;
+    return 1;
+}
+
+} // anonymous namespace
+
+std::shared_ptr<XmppSkype> XmppSkype::Create(const XmppAccount& account, std::string password,
+                                             XmppClientHooks hooks, XmppLinkTiming timing)
+{
+    std::shared_ptr<XmppSkype> client(new XmppSkype(account, std::move(hooks)));
+    XmppSkype* self = client.get();
+    client->m_link = std::make_unique<XmppLink>(
+        account, std::move(password),
+        [self](const XmppLinkEvent& event) { self->OnLinkEvent(event); }, timing);
+    return client;
+}
+
+XmppSkype::XmppSkype(const XmppAccount& account, XmppClientHooks hooks)
+    : m_account(account), m_hooks(std::move(hooks))
+{
+}
+
+// The link goes first: after it no callback can reach this object.
+XmppSkype::~XmppSkype()
+{
+    m_link.reset();
+}
+
+void XmppSkype::Subscribe(const std::shared_ptr<ISkypeEvents>& sink)
+{
+    if ( sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end() )
+        m_sinks.push_back(sink);
+}
+
+void XmppSkype::Unsubscribe(const std::shared_ptr<ISkypeEvents>& sink)
+{
+    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
+}
+
+void XmppSkype::Attach(int protocol, bool wait)
+{
+    if ( protocol < 1 )
+        throw SkypeError(wxString::Format("ISkype.Attach: no protocol %d", protocol));
+    if ( m_link->State() == XmppLinkState::Refused )
+        throw SkypeError("ISkype.Attach: signing in was refused");
+    m_link->Start();
+    if ( !wait )
+        return;
+
+    const auto until = std::chrono::steady_clock::now() + LongestAttachWait;
+    while ( m_link->State() != XmppLinkState::Online && std::chrono::steady_clock::now() < until )
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if ( m_link->State() != XmppLinkState::Online )
+        throw SkypeError("ISkype.Attach: not signed in yet");
+}
+
+int XmppSkype::AttachmentStatus()
+{
+    switch ( m_link->State() )
+    {
+        case XmppLinkState::Online:
+            return SkypeAttachSuccess;
+        case XmppLinkState::Refused:
+            return SkypeAttachRefused;
+        case XmppLinkState::Waiting:
+            return SkypeAttachNotAvailable;
+        case XmppLinkState::Connecting:
+            // Retries after an outage keep reporting the outage.
+            return m_hadOutage ? SkypeAttachNotAvailable : SkypeAttachPendingAuthorization;
+        case XmppLinkState::Idle:
+            break;
+    }
+    return SkypeAttachUnknown;
+}
+
+wxString XmppSkype::CurrentUserHandle()
+{
+    return wxString::FromUTF8(m_account.jid);
+}
+
+std::shared_ptr<ICallCollection> XmppSkype::ActiveCalls()
+{
+    RequireOnline("ISkype.ActiveCalls");
+    return std::make_shared<XmppCallCollection>(
+        std::vector<std::shared_ptr<ICall>>(m_calls.begin(), m_calls.end()));
+}
+
+std::shared_ptr<IChat> XmppSkype::CreateChatWith(const wxString& handle)
+{
+    RequireOnline("ISkype.CreateChatWith");
+    return std::make_shared<XmppChat>(weak_from_this(), XmppStanza::BareJid(handle));
+}
+
+std::shared_ptr<IUserCollection> XmppSkype::Friends()
+{
+    RequireOnline("ISkype.Friends");
+    std::vector<std::shared_ptr<IUser>> users;
+    for ( const Contact& contact : m_roster )
+        users.push_back(std::make_shared<XmppUser>(contact.jid, contact.name, contact.onlineStatus));
+    return std::make_shared<XmppUserCollection>(std::move(users));
+}
+
+std::shared_ptr<IChatMessage> XmppSkype::SendChatMessage(const wxString& peer, const wxString& text)
+{
+    RequireOnline("IChat.SendMessage");
+    const wxString id = wxString::Format("vantor-m%u", m_nextId++);
+    m_link->Send(XmppStanza::ChatMessage(peer, id, text));
+
+    auto message = std::make_shared<XmppChatMessage>(CurrentUserHandle(), text);
+    Deliver([message](ISkypeEvents& sink) { sink.MessageStatus(message, SkypeMessageSending); });
+    m_unacknowledged.push_back(message);
+    if ( m_pingId.empty() )
+        RequestAcknowledgement();
+    return message;
+}
+
+void XmppSkype::RequireOnline(const char* operation) const
+{
+    if ( m_link->State() != XmppLinkState::Online )
+        throw SkypeError(wxString(operation) + ": not signed in");
+}
+
+// Link events queue up here; one wake-up at a time takes them all over to the
+// GUI thread.
+void XmppSkype::OnLinkEvent(const XmppLinkEvent& event)
+{
+    if ( event.kind == XmppLinkEvent::StateChanged && event.state == XmppLinkState::Waiting )
+        m_hadOutage = true;
+
+    std::lock_guard<std::mutex> lock(m_inboxMutex);
+    m_inbox.push_back(event);
+    if ( m_inboxWakePosted || !wxTheApp )
+        return;
+    m_inboxWakePosted = true;
+    std::weak_ptr<XmppSkype> weak = weak_from_this();
+    wxTheApp->CallAfter([weak]
+    {
+        if ( std::shared_ptr<XmppSkype> self = weak.lock() )
+            self->TakeInbox();
+    });
+}
+
+void XmppSkype::TakeInbox()
+{
+    std::deque<XmppLinkEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        events.swap(m_inbox);
+        m_inboxWakePosted = false;
+    }
+    for ( const XmppLinkEvent& event : events )
+    {
+        if ( event.kind == XmppLinkEvent::StateChanged )
+            OnStateChanged(event);
+        else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
+            OnStanza(*stanza);
+    }
+}
+
+void XmppSkype::OnStateChanged(const XmppLinkEvent& event)
+{
+    const wxString reason = wxString::FromUTF8(event.reason);
+    switch ( event.state )
+    {
+        case XmppLinkState::Online:
+            m_outageTold = false;
+            if ( m_reportedStatus == SkypeAttachNotAvailable )
+                ReportStatus(SkypeAttachAvailable);
+            ReportStatus(SkypeAttachSuccess);
+            break;
+        case XmppLinkState::Waiting:
+            m_calls.clear();
+            ReportStatus(SkypeAttachNotAvailable);
+            if ( !m_outageTold && m_hooks.tellUser )
+            {
+                m_outageTold = true;
+                m_hooks.tellUser(reason + "; retrying...");
+            }
+            break;
+        case XmppLinkState::Refused:
+            ReportStatus(SkypeAttachRefused);
+            if ( m_hooks.tellUser )
+                m_hooks.tellUser("Signing in to " + CurrentUserHandle() + " was refused: " + reason);
+            break;
+        case XmppLinkState::Connecting:
+            if ( !m_hadOutage )
+                ReportStatus(SkypeAttachPendingAuthorization);
+            break;
+        case XmppLinkState::Idle:
+            break;
+    }
+}
+
+void XmppSkype::ReportStatus(int status)
+{
+    if ( status == m_reportedStatus )
+        return;
+    m_reportedStatus = status;
+    Deliver([status](ISkypeEvents& sink) { sink.AttachmentStatus(status); });
+}
+
+void XmppSkype::OnStanza(const XmppStanza::Received& stanza)
+{
+    const wxString name = stanza.Name();
+    if ( name == "iq" )
+        OnIq(stanza);
+    else if ( name == "presence" )
+        OnPresence(stanza);
+    else if ( name == "message" )
+        OnMessage(stanza);
+}
+
+bool XmppSkype::FromServer(const XmppStanza::Received& stanza) const
+{
+    const wxString from = stanza.From();
+    const wxString me = wxString::FromUTF8(m_account.jid);
+    return from.empty() || from == XmppStanza::Domain(me) || XmppStanza::BareJid(from) == me;
+}
+
+void XmppSkype::OnIq(const XmppStanza::Received& stanza)
+{
+    if ( !FromServer(stanza) )
+        return;
+    if ( !m_pingId.empty() && stanza.Id() == m_pingId )
+        OnAcknowledged();
+    else if ( stanza.Child("query", RosterNs) )
+        OnRoster(stanza);
+}
+
+// The roster as received at sign-in, or a change the server pushes.
+void XmppSkype::OnRoster(const XmppStanza::Received& stanza)
+{
+    const bool push = stanza.Type() == "set";
+    if ( stanza.Type() == "result" )
+        m_roster.clear();
+    else if ( !push )
+        return;
+
+    const wxXmlNode* query = stanza.Child("query", RosterNs);
+    for ( const wxXmlNode* item = query->GetChildren(); item; item = item->GetNext() )
+    {
+        if ( item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item" )
+            continue;
+        const wxString jid = XmppStanza::BareJid(item->GetAttribute("jid"));
+        if ( jid.empty() )
+            continue;
+        Contact* known = FindContact(jid);
+        if ( item->GetAttribute("subscription") == "remove" )
+        {
+            m_roster.erase(std::remove_if(m_roster.begin(), m_roster.end(),
+                                          [&](const Contact& c) { return c.jid == jid; }),
+                           m_roster.end());
+            continue;
+        }
+        const wxString name = item->GetAttribute("name");
+        Contact contact{ jid, name.empty() ? XmppStanza::LocalPart(jid) : name,
+                         known ? known->onlineStatus : 0 };
+        if ( known )
+            *known = contact;
+        else
+            m_roster.push_back(contact);
+    }
+    if ( push )
+        m_link->Send("<iq type='result' id='" + XmppStanza::Escape(stanza.Id()) + "'/>");
+}
+
+XmppSkype::Contact* XmppSkype::FindContact(const wxString& bareJid)
+{
+    auto found = std::find_if(m_roster.begin(), m_roster.end(),
+                              [&](const Contact& contact) { return contact.jid == bareJid; });
+    return found == m_roster.end() ? nullptr : &*found;
+}
+
+void XmppSkype::OnPresence(const XmppStanza::Received& stanza)
+{
+    const wxString from = XmppStanza::BareJid(stanza.From());
+    const wxString type = stanza.Type();
+    if ( type == "subscribe" )
+    {
+        OnSubscriptionRequest(from);
+        return;
+    }
+    if ( !type.empty() && type != "unavailable" )
+        return;
+    if ( Contact* contact = FindContact(from) )
+        contact->onlineStatus = OnlineStatusOf(stanza);
+}
+
+// Nobody joins the contacts without the user: the request is put as a
+// question, and an accepted contact is subscribed to in return.
+void XmppSkype::OnSubscriptionRequest(const wxString& from)
+{
+    if ( from.empty() || from == CurrentUserHandle() )
+        return;
+    const bool accepted = m_hooks.askUser
+                          && m_hooks.askUser(from + " asks to be added to your contacts");
+    if ( !accepted )
+    {
+        m_link->Send(XmppStanza::Presence("unsubscribed", from));
+        return;
+    }
+    m_link->Send(XmppStanza::Presence("subscribed", from));
+    m_link->Send(XmppStanza::Presence("subscribe", from));
+}
+
+void XmppSkype::OnMessage(const XmppStanza::Received& stanza)
+{
+    const wxString from = XmppStanza::BareJid(stanza.From());
+    if ( !FindContact(from) )
+        return;
+    if ( OnCallSignal(stanza) )
+        return;
+    const std::optional<wxString> body = stanza.ChildText("body");
+    if ( !body || stanza.Type() == "error" || stanza.Type() == "groupchat" )
+        return;
+    auto message = std::make_shared<XmppChatMessage>(from, *body);
+    Deliver([message](ISkypeEvents& sink) { sink.MessageStatus(message, SkypeMessageReceived); });
+}
+
+// Jingle Message Initiation: a proposed call rings and is answered at once on
+// the user's behalf; a retraction, a rejection or a finish ends it.
+bool XmppSkype::OnCallSignal(const XmppStanza::Received& stanza)
+{
+    for ( const char* element : { "propose", "retract", "reject", "finish" } )
+    {
+        const wxXmlNode* signal = stanza.Child(element, XmppStanza::JingleMessageNs);
+        if ( !signal )
+            continue;
+        const wxString id = signal->GetAttribute("id");
+        if ( id.empty() )
+            return true;
+        auto known = std::find_if(m_calls.begin(), m_calls.end(),
+                                  [&](const std::shared_ptr<XmppCall>& c) { return c->Id() == id; });
+        if ( wxString(element) == "propose" )
+        {
+            if ( known != m_calls.end() )
+                return true;
+            auto call = std::make_shared<XmppCall>(XmppStanza::BareJid(stanza.From()),
+                                                   stanza.From(), id);
+            m_calls.push_back(call);
+            ChangeCallStatus(call, SkypeCallRinging);
+            m_link->Send(XmppStanza::JingleMessage(call->PartnerFullJid(), "proceed", id));
+            ChangeCallStatus(call, SkypeCallInProgress);
+        }
+        else if ( known != m_calls.end() )
+        {
+            std::shared_ptr<XmppCall> call = *known;
+            m_calls.erase(known);
+            ChangeCallStatus(call, SkypeCallFinished);
+        }
+        return true;
+    }
+    return false;
+}
+
+void XmppSkype::ChangeCallStatus(const std::shared_ptr<XmppCall>& call, int status)
+{
+    Deliver([call, status](ISkypeEvents& sink) { sink.CallStatus(call, status); });
+}
+
+void XmppSkype::RequestAcknowledgement()
+{
+    m_awaitingPing.swap(m_unacknowledged);
+    m_unacknowledged.clear();
+    m_pingId = wxString::Format("vantor-ack%u", m_nextId++);
+    m_link->Send(XmppStanza::Ping(XmppStanza::Domain(CurrentUserHandle()), m_pingId));
+}
+
+void XmppSkype::OnAcknowledged()
+{
+    for ( const std::shared_ptr<IChatMessage>& message : m_awaitingPing )
+        Deliver([message](ISkypeEvents& sink) { sink.MessageStatus(message, SkypeMessageSent); });
+    m_awaitingPing.clear();
+    m_pingId.clear();
+    if ( !m_unacknowledged.empty() )
+        RequestAcknowledgement();
+}
+
+// Every event waits for the event loop, so no sink runs inside its caller.
+void XmppSkype::Deliver(std::function<void(ISkypeEvents&)> event)
+{
+    if ( !wxTheApp )
+        return;
+    std::weak_ptr<XmppSkype> weak = weak_from_this();
+    wxTheApp->CallAfter([weak, event]
+    {
+        std::shared_ptr<XmppSkype> self = weak.lock();
+        if ( !self )
+            return;
+        const std::vector<std::shared_ptr<ISkypeEvents>> sinks = self->m_sinks;
+        for ( const std::shared_ptr<ISkypeEvents>& sink : sinks )
+            event(*sink);
+    });
+}
