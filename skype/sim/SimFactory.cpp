@@ -4,15 +4,18 @@
 
 #include <wx/utils.h>
 
-SkypeFactory MakeSimulatedSkypeFactory(const SimScenario& scenario, std::shared_ptr<SimLog> log)
+SkypeFactory MakeSimulatedSkypeFactory(const SimScenario& scenario, std::shared_ptr<SimLog> log,
+                                       std::shared_ptr<SimClock> clock)
 {
     const std::shared_ptr<SimFaults> faults = SimFaults::Make(scenario.faults);
     if ( !log )
         log = std::make_shared<SimLog>(wxString());
+    if ( !clock )
+        clock = MakeSteadySimClock();
 
-    return [scenario, faults, log]() -> std::shared_ptr<ISkype>
+    return [scenario, faults, log, clock]() -> std::shared_ptr<ISkype>
     {
-        return SimSkype::Create(scenario, faults, log);
+        return SimSkype::Create(scenario, faults, log, clock);
     };
 }
 
@@ -35,6 +38,6 @@ SkypeFactory MakeDefaultSkypeFactory(const std::function<void(const wxString&)>&
         const wxString message = "The simulator scenario cannot be used: " + error.Message();
         if ( tellUser )
             tellUser(message);
-        return [message]() -> std::shared_ptr<ISkype> { throw SkypeError(message); };
+        return [message]() -> std::shared_ptr<ISkype> { throw SkypeUnusable(message); };
     }
 }

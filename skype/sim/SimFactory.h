@@ -7,17 +7,20 @@
 
 #include <functional>
 
+class SimClock;
 class SimLog;
 
 // The program's default backend: the simulated client playing the scenario
 // of the file named by VANTOR_SIMULATOR (the built-in one when the variable is
 // unset or empty), logging to the file named by VANTOR_SIMULATOR_LOG. A
 // scenario file that cannot be used is reported through tellUser, with its
-// name and what is wrong, and none of it is used: the factory then fails every
-// time, like a client that is not installed.
+// name and what is wrong, and none of it is used: the factory then throws
+// SkypeUnusable, so nobody waits for it or asks it again.
 SkypeFactory MakeDefaultSkypeFactory(const std::function<void(const wxString&)>& tellUser);
 
 // A factory of simulated clients playing the scenario; the clients it makes
-// share the scenario's injected faults and the log.
+// share the scenario's injected faults, the log and the clock (the steady
+// clock when none is given).
 SkypeFactory MakeSimulatedSkypeFactory(const SimScenario& scenario,
-                                       std::shared_ptr<SimLog> log = nullptr);
+                                       std::shared_ptr<SimLog> log = nullptr,
+                                       std::shared_ptr<SimClock> clock = nullptr);

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+SimScheduler::SimScheduler(std::shared_ptr<SimClock> clock)
+    : m_clock(std::move(clock))
+{
+    m_clock->Watch(*this);
+}
+
+SimScheduler::~SimScheduler()
+{
+    m_clock->Unwatch(*this);
+}
+
 void SimScheduler::After(std::chrono::milliseconds delay, Action action)
 {
-    m_queue.emplace(Clock::now() + std::max(delay, std::chrono::milliseconds(0)),
+    m_queue.emplace(m_clock->Now() + std::max(delay, std::chrono::milliseconds(0)),
                     std::move(action));
     Rearm();
 }
@@ -13,13 +24,20 @@ void SimScheduler::Notify()
 {
     const std::shared_ptr<void> keepOwner = m_owner.lock();
     // Actions may schedule more; take them one at a time.
-    while ( !m_queue.empty() && m_queue.begin()->first <= Clock::now() )
+    while ( !m_queue.empty() && m_queue.begin()->first <= m_clock->Now() )
     {
         Action action = std::move(m_queue.begin()->second);
         m_queue.erase(m_queue.begin());
         action();
     }
     Rearm();
+}
+
+std::optional<SimClock::Time> SimScheduler::NextDue() const
+{
+    if ( m_queue.empty() )
+        return std::nullopt;
+    return m_queue.begin()->first;
 }
 
 void SimScheduler::Rearm()
@@ -29,6 +47,22 @@ void SimScheduler::Rearm()
         Stop();
         return;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - Clock::now());
-    Start(std::max<int>(1, static_cast<int>(wait.count())), wxTIMER_ONE_SHOT);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - m_clock->Now());
+    if ( m_clock->RunsByItself() )
+    {
+        Start(std::max<int>(1, static_cast<int>(wait.count())), wxTIMER_ONE_SHOT);
+        return;
+    }
+    // The clock rearms us when it moves; a wx timer would wait for real time.
+    if ( wait.count() <= 0 && !m_runQueued )
+    {
+        m_runQueued = true;
+        CallAfter(&SimScheduler::RunQueued);
+    }
+}
+
+void SimScheduler::RunQueued()
+{
+    m_runQueued = false;
+    Notify();
 }

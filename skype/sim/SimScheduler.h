@@ -2,7 +2,11 @@
 
 // Runs the simulated client's actions later, from the wx event loop, in the
 // order of their due times (and of scheduling, for equal times). Nothing
-// scheduled ever runs inside the call that scheduled it.
+// scheduled ever runs inside the call that scheduled it. On a clock that runs
+// by itself a timer waits for the next due time; on one that moves only when
+// told, what is due is queued as an event as soon as the clock gets there.
+
+#include "skype/sim/SimClock.h"
 
 #include <wx/timer.h>
 
@@ -11,10 +15,13 @@
 #include <map>
 #include <memory>
 
-class SimScheduler : public wxTimer
+class SimScheduler : public wxTimer, private SimClock::Watcher
 {
 public:
     using Action = std::function<void()>;
+
+    explicit SimScheduler(std::shared_ptr<SimClock> clock);
+    ~SimScheduler() override;
 
     // The object that owns the scheduler; it is kept alive while actions run,
     // so that an action that drops the last outside reference cannot destroy
@@ -24,13 +31,20 @@ public:
     void After(std::chrono::milliseconds delay, Action action);
     void After(int delayMs, Action action) { After(std::chrono::milliseconds(delayMs), std::move(action)); }
 
+    SimClock& Clock() const { return *m_clock; }
+
     void Notify() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // SimClock::Watcher
+    void TimeMoved() override { Rearm(); }
+    std::optional<SimClock::Time> NextDue() const override;
 
     void Rearm();
+    void RunQueued();
 
-    std::multimap<Clock::time_point, Action> m_queue;
+    std::shared_ptr<SimClock> m_clock;
+    bool m_runQueued = false;
+    std::multimap<SimClock::Time, Action> m_queue;
     std::weak_ptr<void> m_owner;
 };

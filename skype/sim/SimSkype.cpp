@@ -4,7 +4,6 @@
 #include "skype/sim/SimObjects.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace
 {
@@ -15,24 +14,29 @@ const std::chrono::seconds MaxAttachWait(5);
 
 std::shared_ptr<SimSkype> SimSkype::Create(const SimScenario& scenario,
                                            std::shared_ptr<SimFaults> faults,
-                                           std::shared_ptr<SimLog> log)
+                                           std::shared_ptr<SimLog> log,
+                                           std::shared_ptr<SimClock> clock)
 {
     if ( !faults )
         faults = SimFaults::Make(scenario.faults);
     if ( !log )
         log = std::make_shared<SimLog>(wxString());
+    if ( !clock )
+        clock = MakeSteadySimClock();
 
     faults->Check("Create");
-    std::shared_ptr<SimSkype> client(new SimSkype(scenario, std::move(faults), std::move(log)));
+    std::shared_ptr<SimSkype> client(new SimSkype(scenario, std::move(faults), std::move(log),
+                                                  std::move(clock)));
     client->m_scheduler.SetOwner(client);
     return client;
 }
 
 SimSkype::SimSkype(const SimScenario& scenario, std::shared_ptr<SimFaults> faults,
-                   std::shared_ptr<SimLog> log)
+                   std::shared_ptr<SimLog> log, std::shared_ptr<SimClock> clock)
     : m_scenario(scenario),
       m_faults(std::move(faults)),
       m_log(std::move(log)),
+      m_scheduler(std::move(clock)),
       m_attachOutcome(scenario.attachOutcome)
 {
     for ( const SimContact& contact : scenario.contacts )
@@ -80,7 +84,7 @@ void SimSkype::Attach(int protocol, bool wait)
     if ( !m_attachRequested )
     {
         m_attachRequested = true;
-        m_attachDueAt = Clock::now() + std::chrono::milliseconds(m_scenario.attachDelayMs);
+        m_attachDueAt = Now() + std::chrono::milliseconds(m_scenario.attachDelayMs);
         m_scheduler.After(m_scenario.attachDelayMs, [this]
         {
             ResolveAttachment();
@@ -92,7 +96,7 @@ void SimSkype::Attach(int protocol, bool wait)
 
     // Like the real library: block until the client has decided, but give
     // up waiting after a while.
-    std::this_thread::sleep_until(std::min(m_attachDueAt, Clock::now() + MaxAttachWait));
+    m_scheduler.Clock().SleepUntil(std::min(m_attachDueAt, Now() + MaxAttachWait));
     ResolveAttachment();
     if ( m_attachRequested )
         throw SkypeError("ISkype.Attach: no answer from the client in time");
@@ -113,7 +117,7 @@ int SimSkype::AttachmentStatus()
 // blocks; the matching event waits for the event loop.
 void SimSkype::ResolveAttachment()
 {
-    if ( !m_attachRequested || Clock::now() < m_attachDueAt )
+    if ( !m_attachRequested || Now() < m_attachDueAt )
         return;
     m_attachRequested = false;
     switch ( m_attachOutcome )

@@ -12,12 +12,12 @@
 // contact that writes).
 
 #include "skype/SkypeApi.h"
+#include "skype/sim/SimClock.h"
 #include "skype/sim/SimFaults.h"
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimScenario.h"
 #include "skype/sim/SimScheduler.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,11 +30,13 @@ class SimUser;
 class SimSkype : public ISkype, public std::enable_shared_from_this<SimSkype>
 {
 public:
-    // faults and log may be shared between several clients (one factory's);
-    // null gives each its own (the scenario's faults, no log).
+    // faults, log and clock may be shared between several clients (one
+    // factory's); null gives each its own (the scenario's faults, no log, the
+    // steady clock).
     static std::shared_ptr<SimSkype> Create(const SimScenario& scenario,
                                             std::shared_ptr<SimFaults> faults = nullptr,
-                                            std::shared_ptr<SimLog> log = nullptr);
+                                            std::shared_ptr<SimLog> log = nullptr,
+                                            std::shared_ptr<SimClock> clock = nullptr);
     ~SimSkype() override;
 
     // ISkype
@@ -68,11 +70,10 @@ public:
     const std::shared_ptr<SimFaults>& SharedFaults() const { return m_faults; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     SimSkype(const SimScenario& scenario, std::shared_ptr<SimFaults> faults,
-             std::shared_ptr<SimLog> log);
+             std::shared_ptr<SimLog> log, std::shared_ptr<SimClock> clock);
 
+    SimClock::Time Now() const { return m_scheduler.Clock().Now(); }
     void ResolveAttachment();
     void ReportAttachmentStatus();
     void OnAttached();
@@ -89,7 +90,7 @@ private:
     int m_status = SkypeAttachUnknown;
     int m_reportedStatus = SkypeAttachUnknown;
     bool m_attachRequested = false;
-    Clock::time_point m_attachDueAt;
+    SimClock::Time m_attachDueAt;
     bool m_gone = false;
     bool m_lossPlanned = false;
 
