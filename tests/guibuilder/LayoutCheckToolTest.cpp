@@ -1,13 +1,13 @@
 // vantor-layoutcheck run as skin authors run it: a child process with its
 // options, standard input, output, error and exit status.
 
+#include "guibuilder/GbWholeFile.h"
 #include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/utils.h>
 
 #include <sys/wait.h>
@@ -61,14 +61,8 @@ protected:
 
     std::string Read(const char* name) const
     {
-        wxFFile file(m_dir.File(name), "rb");
-        wxString content;
         std::string bytes;
-        if ( file.IsOpened() )
-        {
-            bytes.resize(file.Length());
-            file.Read(&bytes[0], bytes.size());
-        }
+        wxGbReadWholeFile(m_dir.File(name), bytes);
         return bytes;
     }
 
@@ -177,10 +171,14 @@ TEST_F(LayoutCheckTool, ReadsFilesInEitherEncoding)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errLines, (std::vector<std::string>{"vantor-layoutcheck: the text is not valid UTF-8"}));
 
-    run = Run("'" + m_dir.File("missing").utf8_string() + "'", "");
-    EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(run.errLines.size(), 1u);
-    EXPECT_NE(run.errLines[0].find("cannot read"), std::string::npos);
+    // A file that is not there and a folder are both unreadable, not empty texts.
+    for ( const char* unreadable : {"missing", ""} )
+    {
+        run = Run("'" + m_dir.File(unreadable).utf8_string() + "'", "");
+        EXPECT_EQ(run.status, 1) << unreadable;
+        ASSERT_EQ(run.errLines.size(), 1u) << unreadable;
+        EXPECT_NE(run.errLines[0].find("cannot read"), std::string::npos) << unreadable;
+    }
 }
 
 TEST_F(LayoutCheckTool, PrintsTheRealisedTree)

@@ -6,6 +6,7 @@
 #include "LayoutJson.h"
 
 #include "guibuilder/GbLayoutText.h"
+#include "guibuilder/GbWholeFile.h"
 #include "guibuilder/GuiBuilder.h"
 
 #include <wx/app.h>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -108,16 +108,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
 
 bool ReadAll(const char* file, std::string& bytes)
 {
-    if ( !file )
-    {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if ( !in )
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if ( file )
+        return wxGbReadWholeFile(wxString(file, *wxConvFileName), bytes);
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return !std::cin.bad();
 }
 
 // Both encodings end the text at the first NUL character, as layout files do.
