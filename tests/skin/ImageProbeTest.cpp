@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "skin/ImageProbe.h"
+#include "support/Pictures.h"
 
-#include <wx/mstream.h>
 #include <wx/image.h>
 
 namespace
@@ -13,10 +13,8 @@ namespace
 
 std::string Saved(const wxImage& image, wxBitmapType type)
 {
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type)) << "type " << int(type);
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
+    const std::string bytes = testing_support::ImageBytes(image, type);
+    EXPECT_FALSE(bytes.empty()) << "type " << int(type);
     return bytes;
 }
 

@@ -7,13 +7,19 @@
 namespace testing_support
 {
 
-std::string PngBytes(const wxImage& image)
+std::string ImageBytes(const wxImage& image, wxBitmapType type)
 {
     wxMemoryOutputStream out;
-    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    if ( !image.SaveFile(out, type) )
+        return std::string();
     std::string bytes(out.GetSize(), '\0');
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+std::string PngBytes(const wxImage& image)
+{
+    return ImageBytes(image, wxBITMAP_TYPE_PNG);
 }
 
 wxImage ScreenImage(const wxRect& rect)

@@ -11,6 +11,9 @@
 namespace testing_support
 {
 
+// The bytes of image as a file of the given type; empty when the toolkit
+// cannot write that type.
+std::string ImageBytes(const wxImage& image, wxBitmapType type);
 // The bytes of image as a PNG file (keeping its alpha channel, if any).
 std::string PngBytes(const wxImage& image);
 

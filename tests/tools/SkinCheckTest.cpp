@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/SkinDocument.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "tools/skincheck/SkinCheck.h"
 
 #include <wx/image.h>
-#include <wx/mstream.h>
 
 #include <sstream>
 
@@ -20,11 +19,7 @@ namespace
 
 std::string Png(int w, int h)
 {
-    wxMemoryOutputStream out;
-    wxImage(w, h).SaveFile(out, wxBITMAP_TYPE_PNG);
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
+    return PngBytes(wxImage(w, h));
 }
 
 struct Result
