@@ -1,6 +1,6 @@
 #include "skin/ImageProbe.h"
 
-#include <wx/stream.h>
+#include "skin/SkinValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,15 +144,9 @@ long long NextNumber(const Bytes& b, size_t& i)
         else
             break;
     }
-    long long value = 0;
-    bool any = false;
-    while ( b.Has(i, 1) && std::isdigit(static_cast<unsigned char>(b.At(i))) )
-    {
-        value = std::min(value * 10 + (b.At(i) - '0'), 1LL << 40);
-        any = true;
-        ++i;
-    }
-    return any ? value : -1;
+    const size_t start = i;
+    const auto value = SkinValues::ReadDigits(b.Data(), i, b.Size(), std::uint64_t(1) << 40);
+    return i > start ? static_cast<long long>(value) : -1;
 }
 
 std::optional<Dimensions> ProbePnm(const Bytes& b)
@@ -274,23 +268,6 @@ std::optional<Dimensions> Probe(const Bytes& b)
 }
 
 } // anonymous namespace
-
-bool ReadAll(wxInputStream& stream, std::string& bytes)
-{
-    bytes.clear();
-    char buffer[64 * 1024];
-    while ( !stream.Eof() )
-    {
-        stream.Read(buffer, sizeof(buffer));
-        const size_t got = stream.LastRead();
-        if ( got == 0 )
-            break;
-        if ( bytes.size() + got > MAX_FILE_BYTES )
-            return false;
-        bytes.append(buffer, got);
-    }
-    return stream.GetLastError() == wxSTREAM_NO_ERROR || stream.GetLastError() == wxSTREAM_EOF;
-}
 
 std::optional<wxSize> DeclaredSize(const std::string& bytes)
 {

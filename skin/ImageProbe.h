@@ -10,19 +10,12 @@
 #include <optional>
 #include <string>
 
-class wxInputStream;
-
 namespace ImageProbe
 {
 
 // Largest accepted side and pixel count of one image.
 constexpr long MAX_SIDE = 16384;
 constexpr long long MAX_PIXELS = 32LL * 1024 * 1024;
-// Largest accepted image file.
-constexpr size_t MAX_FILE_BYTES = 128 * 1024 * 1024;
-
-// Reads the whole stream; false when it fails or exceeds MAX_FILE_BYTES.
-bool ReadAll(wxInputStream& stream, std::string& bytes);
 
 // The largest dimensions the file's headers declare, for the formats whose
 // headers we know (PNG, GIF, BMP, JPEG, PCX, PNM, TGA, TIFF, XPM, ICO, CUR,

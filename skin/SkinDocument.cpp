@@ -328,7 +328,7 @@ bool wxSkinDocument::ReadSkinFile(const wxString& location, std::string& bytes)
         if ( file && file->GetStream() )
         {
             m_baseLocation = url + "#zip:";
-            return ImageProbe::ReadAll(*file->GetStream(), bytes);
+            return SkinFile::ReadStream(*file->GetStream(), bytes);
         }
     }
 
@@ -677,10 +677,8 @@ void wxSkinDocument::ApplyFrame(const wxSkinFrameInfo& info, wxSkinFrame& frame)
 template <typename Frame>
 void wxSkinDocument::BuildLayout(const wxString& fileName, Frame& frame)
 {
-    wxFileSystem fs;
-    std::unique_ptr<wxFSFile> file(fs.OpenFile(Locate(fileName), wxFS_READ));
     std::string bytes;
-    if ( !file || !file->GetStream() || !ImageProbe::ReadAll(*file->GetStream(), bytes) )
+    if ( !SkinFile::Read(Locate(fileName), bytes) )
         return;
 
     wxGuiBuilder builder(wxGbLayoutTextFromUtf16LE(bytes.data(), bytes.size()));

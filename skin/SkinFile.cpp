@@ -1,11 +1,9 @@
 #include "skin/SkinFile.h"
 
-#include "skin/ImageProbe.h"
+#include "guibuilder/GbWholeFile.h"
 
-#include <wx/ffile.h>
-#include <wx/filefn.h>
 #include <wx/filesys.h>
-#include <wx/log.h>
+#include <wx/stream.h>
 
 #include <algorithm>
 #include <memory>
@@ -20,22 +18,24 @@ namespace
 // after the record's 22 bytes.
 constexpr size_t ZIP_TAIL = 22 + 65535;
 
-bool ReadLocal(const wxString& path, std::string& bytes)
-{
-    wxLogNull quiet;
-    if ( wxDirExists(path) )
-        return false;
-    wxFFile file(path, "rb");
-    if ( !file.IsOpened() )
-        return false;
-    const wxFileOffset length = file.Length();
-    if ( length < 0 || size_t(length) > ImageProbe::MAX_FILE_BYTES )
-        return false;
-    bytes.resize(size_t(length));
-    return length == 0 || file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 } // anonymous namespace
+
+bool ReadStream(wxInputStream& stream, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[64 * 1024];
+    while ( !stream.Eof() )
+    {
+        stream.Read(buffer, sizeof(buffer));
+        const size_t got = stream.LastRead();
+        if ( got == 0 )
+            break;
+        if ( bytes.size() + got > MAX_BYTES )
+            return false;
+        bytes.append(buffer, got);
+    }
+    return stream.GetLastError() == wxSTREAM_NO_ERROR || stream.GetLastError() == wxSTREAM_EOF;
+}
 
 wxString LocalPath(const wxString& location)
 {
@@ -48,11 +48,11 @@ bool Read(const wxString& location, std::string& bytes)
 {
     const wxString local = LocalPath(location);
     if ( !local.empty() )
-        return ReadLocal(local, bytes);
+        return wxGbReadWholeFile(local, bytes, MAX_BYTES);
 
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile(location, wxFS_READ));
-    return file && file->GetStream() && ImageProbe::ReadAll(*file->GetStream(), bytes);
+    return file && file->GetStream() && ReadStream(*file->GetStream(), bytes);
 }
 
 bool EndsLikeZip(const std::string& bytes)

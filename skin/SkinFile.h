@@ -6,13 +6,23 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
+
+class wxInputStream;
 
 namespace SkinFile
 {
 
-// The whole file at location; false when it does not open or is too large.
+// Largest file a skin may hold: anything larger is refused unread.
+constexpr size_t MAX_BYTES = 128 * 1024 * 1024;
+
+// The whole file at location; false when it does not open or is larger than MAX_BYTES.
 bool Read(const wxString& location, std::string& bytes);
+
+// The rest of the stream; false when reading fails or the stream holds more
+// than MAX_BYTES.
+bool ReadStream(wxInputStream& stream, std::string& bytes);
 
 // The local file a "file:" location names; empty for any other location.
 wxString LocalPath(const wxString& location);

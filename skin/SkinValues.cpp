@@ -33,8 +33,7 @@ ScannedNumber Scan(const std::string& text, size_t from, size_t to)
         ++i;
     if ( i < to && (text[i] == '+' || text[i] == '-') )
         number.negative = text[i++] == '-';
-    for ( ; i < to && text[i] >= '0' && text[i] <= '9'; ++i )
-        number.magnitude = std::min(number.magnitude * 10 + (text[i] - '0'), cap);
+    number.magnitude = ReadDigits(text, i, to, cap);
     return number;
 }
 
@@ -65,6 +64,14 @@ std::array<int, N> ReadList(const std::string& text)
 }
 
 } // anonymous namespace
+
+std::uint64_t ReadDigits(const std::string& text, size_t& at, size_t end, std::uint64_t cap)
+{
+    std::uint64_t value = 0;
+    for ( ; at < end && text[at] >= '0' && text[at] <= '9'; ++at )
+        value = std::min(value * 10 + std::uint64_t(text[at] - '0'), cap);
+    return value;
+}
 
 int ReadInt(const std::string& text)
 {
