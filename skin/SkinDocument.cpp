@@ -2,9 +2,9 @@
 
 #include "guibuilder/GbLayoutText.h"
 #include "guibuilder/GuiBuilder.h"
-#include "skin/ImageProbe.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinFrame.h"
+#include "skin/SkinImage.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skin/SkinValues.h"
 #include "skin/SkinWindow.h"
@@ -12,9 +12,7 @@
 
 #include <wx/filename.h>
 #include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -31,35 +29,6 @@ std::array<std::unique_ptr<wxSkinDocument>, wxSkinDocument::SLOT_COUNT> g_docume
 bool IsValidSlot(int slot)
 {
     return slot >= 0 && slot < wxSkinDocument::SLOT_COUNT;
-}
-
-void RegisterImageHandler(wxImageHandler* handler)
-{
-    if ( wxImage::FindHandler(handler->GetName()) )
-        delete handler;
-    else
-        wxImage::AddHandler(handler);
-}
-
-void RegisterHandlersOnce()
-{
-    static bool registered = false;
-    if ( registered )
-        return;
-    registered = true;
-    wxLogNull quiet;
-    RegisterImageHandler(new wxPNGHandler);
-    RegisterImageHandler(new wxJPEGHandler);
-    RegisterImageHandler(new wxTIFFHandler);
-    RegisterImageHandler(new wxGIFHandler);
-    RegisterImageHandler(new wxPNMHandler);
-    RegisterImageHandler(new wxPCXHandler);
-    RegisterImageHandler(new wxICOHandler);
-    RegisterImageHandler(new wxCURHandler);
-    RegisterImageHandler(new wxANIHandler);
-    RegisterImageHandler(new wxTGAHandler);
-    RegisterImageHandler(new wxXPMHandler);
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
 }
 
 // A location the virtual file system opens whatever characters the path holds
@@ -263,6 +232,12 @@ void wxSkinDocument::DestroyCurrent()
         g_documents[g_currentSlot].reset();
 }
 
+wxColour wxSkinDocument::CurrentTransparencyColour()
+{
+    const wxSkinDocument* document = Get();
+    return document ? document->GetTransparencyColour() : SkinImage::DefaultTransparency();
+}
+
 wxString wxSkinDocument::KindWord(int kind)
 {
     switch ( kind )
@@ -282,9 +257,9 @@ wxString wxSkinDocument::KindWord(int kind)
 // ----------------------------------------------------------------------------
 
 wxSkinDocument::wxSkinDocument()
-    : m_transparency{255, 0, 255}
+    : m_transparency(SkinImage::DefaultTransparency())
 {
-    RegisterHandlersOnce();
+    SkinImage::RegisterHandlers();
 }
 
 wxSkinDocument::~wxSkinDocument() = default;
@@ -297,14 +272,7 @@ void wxSkinDocument::Clear()
     m_placements.clear();
     m_baseLocation.clear();
     m_properties = wxSkinProperties();
-    m_transparency[0] = 255;
-    m_transparency[1] = 0;
-    m_transparency[2] = 255;
-}
-
-wxColour wxSkinDocument::GetTransparencyColour() const
-{
-    return wxColour(m_transparency[0] & 0xFF, m_transparency[1] & 0xFF, m_transparency[2] & 0xFF);
+    m_transparency = SkinImage::DefaultTransparency();
 }
 
 // ----------------------------------------------------------------------------
@@ -503,9 +471,12 @@ void wxSkinDocument::ReadPlacements(const SkinXmlElement& element)
 
 void wxSkinDocument::ReadTransparency(const SkinXmlElement& element)
 {
-    m_transparency[0] = SkinValues::ReadUnsigned(Raw(element, "red"));
-    m_transparency[1] = SkinValues::ReadUnsigned(Raw(element, "green"));
-    m_transparency[2] = SkinValues::ReadUnsigned(Raw(element, "blue"));
+    // Only the low 8 bits of each component count.
+    auto component = [&element](const char* name)
+    {
+        return static_cast<unsigned char>(SkinValues::ReadUnsigned(Raw(element, name)) & 0xFF);
+    };
+    m_transparency = wxColour(component("red"), component("green"), component("blue"));
 }
 
 // ----------------------------------------------------------------------------
@@ -514,21 +485,7 @@ void wxSkinDocument::ReadTransparency(const SkinXmlElement& element)
 
 wxImage wxSkinDocument::LoadSkinImage(const wxString& location) const
 {
-    std::string bytes;
-    if ( !SkinFile::Read(location, bytes) || !ImageProbe::IsDecodable(bytes) )
-        return wxImage();
-
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    wxImage image;
-    if ( !image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk() )
-        return wxImage();
-
-    if ( image.HasAlpha() )
-        image.ConvertAlphaToMask(128);
-    else
-        image.SetMaskColour(m_transparency[0] & 0xFF, m_transparency[1] & 0xFF,
-                            m_transparency[2] & 0xFF);
-    return image;
+    return SkinImage::Load(location, m_transparency);
 }
 
 void wxSkinDocument::AssignDefaultImages(wxSkinWindow* window)

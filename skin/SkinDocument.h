@@ -39,6 +39,9 @@ public:
     static wxSkinDocument* Get();
     // Deletes the current slot's document, if any.
     static void DestroyCurrent();
+    // The current document's transparency colour, or the default one when
+    // no document is reachable.
+    static wxColour CurrentTransparencyColour();
 
     wxSkinDocument();
     ~wxSkinDocument();
@@ -55,7 +58,7 @@ public:
 
     wxString GetSkinName() const { return m_properties.name; }
     const wxSkinProperties& GetProperties() const { return m_properties; }
-    wxColour GetTransparencyColour() const;
+    const wxColour& GetTransparencyColour() const { return m_transparency; }
     // Prefix put before every file name the skin gives.
     const wxString& GetBaseLocation() const { return m_baseLocation; }
 
@@ -111,6 +114,6 @@ private:
     PlacementMap m_placements;
     WindowMap m_windows;
     wxString m_baseLocation;
-    unsigned m_transparency[3];
+    wxColour m_transparency;
     wxSkinProperties m_properties;
 };

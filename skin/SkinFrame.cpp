@@ -28,12 +28,6 @@ int H(const wxImage& image)
     return image.IsOk() ? image.GetHeight() : 0;
 }
 
-wxColour TransparencyColour()
-{
-    const wxSkinDocument* document = wxSkinDocument::Get();
-    return document ? document->GetTransparencyColour() : wxColour(255, 0, 255);
-}
-
 // Draws image at (x, y), stretched to w x h, through its mask.
 void DrawStretched(wxDC& dc, const wxImage& image, int x, int y, int w, int h)
 {
@@ -57,19 +51,9 @@ wxSkinFrame::wxSkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     Create(parent, id, title, pos, size, style, name);
 }
 
-wxImage wxSkinFrame::WithMask(const wxImage& image)
-{
-    if ( !image.IsOk() || !image.HasAlpha() )
-        return image;
-    wxImage copy = image.Copy();
-    if ( !copy.HasMask() )
-        copy.ConvertAlphaToMask(128);
-    return copy;
-}
-
 void wxSkinFrame::SetTopImage(const wxImage& image)
 {
-    m_top = WithMask(image);
+    m_top = SkinImage::WithAlphaAsMask(image);
     m_titleBar.width = W(m_top);
 }
 
@@ -110,7 +94,7 @@ bool wxSkinFrame::BuildSkin(int w, int h)
     const int mr = std::max(1, h - H(m_topRight) - H(m_bottomRight));
     SetMinSize(wxSize(W(m_topRight) + W(m_topLeft) + 1, H(m_bottomLeft) + H(m_topLeft) + 1));
 
-    const wxColour transparent = TransparencyColour();
+    const wxColour transparent = wxSkinDocument::CurrentTransparencyColour();
     wxBitmap canvas(w, h);
     wxMemoryDC dc(canvas);
     dc.SetBackground(wxBrush(transparent));

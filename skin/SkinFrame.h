@@ -5,6 +5,7 @@
 // frame can take any size.
 
 #include "skin/SkinFrameBase.h"
+#include "skin/SkinImage.h"
 
 #include <optional>
 
@@ -18,14 +19,14 @@ public:
 
     // The top piece also gives the title bar its width.
     void SetTopImage(const wxImage& image);
-    void SetTopLeftImage(const wxImage& image) { m_topLeft = WithMask(image); }
-    void SetTopRightImage(const wxImage& image) { m_topRight = WithMask(image); }
-    void SetBottomImage(const wxImage& image) { m_bottom = WithMask(image); }
-    void SetBottomLeftImage(const wxImage& image) { m_bottomLeft = WithMask(image); }
-    void SetBottomRightImage(const wxImage& image) { m_bottomRight = WithMask(image); }
-    void SetLeftImage(const wxImage& image) { m_left = WithMask(image); }
-    void SetRightImage(const wxImage& image) { m_right = WithMask(image); }
-    void SetBodyImage(const wxImage& image) { m_body = WithMask(image); }
+    void SetTopLeftImage(const wxImage& image) { m_topLeft = SkinImage::WithAlphaAsMask(image); }
+    void SetTopRightImage(const wxImage& image) { m_topRight = SkinImage::WithAlphaAsMask(image); }
+    void SetBottomImage(const wxImage& image) { m_bottom = SkinImage::WithAlphaAsMask(image); }
+    void SetBottomLeftImage(const wxImage& image) { m_bottomLeft = SkinImage::WithAlphaAsMask(image); }
+    void SetBottomRightImage(const wxImage& image) { m_bottomRight = SkinImage::WithAlphaAsMask(image); }
+    void SetLeftImage(const wxImage& image) { m_left = SkinImage::WithAlphaAsMask(image); }
+    void SetRightImage(const wxImage& image) { m_right = SkinImage::WithAlphaAsMask(image); }
+    void SetBodyImage(const wxImage& image) { m_body = SkinImage::WithAlphaAsMask(image); }
 
     wxSkinBoxAnchor GetCloseBoxAnchor() const { return m_closeBoxAnchor; }
     void SetCloseBoxAnchor(wxSkinBoxAnchor anchor) { m_closeBoxAnchor = anchor; }
@@ -51,7 +52,6 @@ public:
     static int AnchoredBoxX(int homeX, int middleWidth, int topWidth, int topLeftWidth);
 
 private:
-    static wxImage WithMask(const wxImage& image);
     bool HasAllBorderPieces() const;
     Margins BorderMargins() const;
     void PlaceAnchoredBox(wxSkinButton* box, wxSkinBoxAnchor anchor,

@@ -1,6 +1,7 @@
 #include "skin/SkinFrameBase.h"
 
 #include "skin/SkinButton.h"
+#include "skin/SkinImage.h"
 #include "skin/platform/WindowServices.h"
 
 #include <wx/bitmap.h>
@@ -183,10 +184,7 @@ void wxSkinFrameBase::SetShapeFromImage(const wxImage& image)
 {
     if ( !image.IsOk() )
         return;
-    wxImage copy = image.Copy();
-    if ( copy.HasAlpha() && !copy.HasMask() )
-        copy.ConvertAlphaToMask(128);
-    const wxBitmap bitmap(copy);
+    const wxBitmap bitmap(SkinImage::WithAlphaAsMask(image));
     if ( bitmap.GetMask() )
         SetShape(wxRegion(bitmap));
     else

@@ -12,12 +12,6 @@ namespace
 // Static texts belong to no widget group, so they take no group's default images.
 constexpr int KIND_WITHOUT_GROUP = 5;
 
-wxColour TransparencyColour()
-{
-    const wxSkinDocument* document = wxSkinDocument::Get();
-    return document ? document->GetTransparencyColour() : wxColour(255, 0, 255);
-}
-
 } // anonymous namespace
 
 wxSkinStaticText::wxSkinStaticText(wxWindow* parent, wxWindowID id, const wxString& label,
@@ -57,7 +51,7 @@ void wxSkinStaticText::RenderLabel()
         return;
     }
 
-    const wxColour transparent = TransparencyColour();
+    const wxColour transparent = wxSkinDocument::CurrentTransparencyColour();
     wxBitmap bitmap(text);
     dc.SelectObject(bitmap);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

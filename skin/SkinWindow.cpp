@@ -1,6 +1,7 @@
 #include "skin/SkinWindow.h"
 
 #include "skin/SkinDocument.h"
+#include "skin/SkinImage.h"
 #include "skin/platform/WindowServices.h"
 
 #include <wx/dcclient.h>
@@ -82,10 +83,7 @@ bool wxSkinWindow::SetWindowShape(const wxImage& image)
 {
     if ( !image.IsOk() )
         return SetWindowShape(wxRegion());
-    wxImage copy = image.Copy();
-    if ( copy.HasAlpha() && !copy.HasMask() )
-        copy.ConvertAlphaToMask(128);
-    return SetWindowShape(wxBitmap(copy));
+    return SetWindowShape(wxBitmap(SkinImage::WithAlphaAsMask(image)));
 }
 
 void wxSkinWindow::UpdateWindowShape()
