@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "skin/SkinDocument.h"
+#include "skin/SkinDescription.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -10,35 +10,11 @@
 namespace
 {
 
-void LoadImages(const wxSkinDocument& document)
+void LoadImages(const wxSkinDescription& skin)
 {
-    const auto load = [&document](const wxString& name)
-    {
-        if ( !name.empty() )
-            document.LoadSkinImage(document.Locate(name));
-    };
-    for ( const auto& entry : document.GetWidgets() )
-    {
-        const wxSkinWidgetInfo& widget = entry.second;
-        for ( const wxString* name : { &widget.normal, &widget.state, &widget.over, &widget.disabled } )
-            load(*name);
-    }
-    for ( const auto& entry : document.GetSimpleFrames() )
-    {
-        const wxSkinSimpleFrameInfo& frame = entry.second;
-        load(frame.skin);
-        for ( const wxSkinBoxInfo* box : { &frame.closeBox, &frame.minimizeBox, &frame.maximizeBox } )
-            for ( const wxString* name : { &box->normal, &box->over, &box->pressed } )
-                load(*name);
-    }
-    for ( const auto& entry : document.GetFrames() )
-    {
-        const wxSkinFrameInfo& frame = entry.second;
-        for ( const wxString* name : { &frame.top, &frame.topLeft, &frame.topRight, &frame.bottom,
-                                       &frame.bottomLeft, &frame.bottomRight, &frame.left, &frame.right,
-                                       &frame.body } )
-            load(*name);
-    }
+    for ( const wxSkinNamedFile& file : skin.NamedFiles() )
+        if ( file.isImage )
+            skin.LoadSkinImage(skin.Locate(file.file));
 }
 
 // The archive handler keeps every archive it has opened, by location, for
@@ -61,12 +37,9 @@ void LoadSkinFrom(const char* fileName, const std::string& bytes)
     const wxString path = ScratchFolder() + "/" + fileName;
     WriteFile(path, bytes);
     {
-        wxSkinDocument document;
-        if ( document.LoadSkin(path) )
-        {
-            document.GetTransparencyColour();
-            LoadImages(document);
-        }
+        wxSkinDescription skin;
+        if ( skin.LoadSkin(path) )
+            LoadImages(skin);
     }
     ForgetOpenedArchives();
 }

@@ -7,8 +7,8 @@
 namespace fuzz_support
 {
 
-// Writes bytes to the scratch folder under fileName, loads the skin from
-// there into a new document and opens every image its descriptions name.
+// Writes bytes to the scratch folder under fileName, reads the skin from
+// there as the program does and opens every image its descriptions name.
 void LoadSkinFrom(const char* fileName, const std::string& bytes);
 
 } // namespace fuzz_support

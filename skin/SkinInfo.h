@@ -99,6 +99,26 @@ struct wxSkinFrameInfo
     bool movable = false;
 };
 
+// The nine pieces of a "Frame", in the order the frame takes them, each with
+// the name of the child element that gives its image.
+struct wxSkinFramePiece
+{
+    const char* element;
+    wxString wxSkinFrameInfo::*image;
+};
+
+inline constexpr wxSkinFramePiece wxSKIN_FRAME_PIECES[] = {
+    {"top", &wxSkinFrameInfo::top},
+    {"top_left", &wxSkinFrameInfo::topLeft},
+    {"top_right", &wxSkinFrameInfo::topRight},
+    {"bottom", &wxSkinFrameInfo::bottom},
+    {"bottom_left", &wxSkinFrameInfo::bottomLeft},
+    {"bottom_right", &wxSkinFrameInfo::bottomRight},
+    {"left", &wxSkinFrameInfo::left},
+    {"right", &wxSkinFrameInfo::right},
+    {"body", &wxSkinFrameInfo::body},
+};
+
 // One element of a widget group ("Buttons", "Checkboxes", ...).
 struct wxSkinWidgetInfo
 {

@@ -1,7 +1,7 @@
 // Loading the shipped main skin, beside the toolkit doing the bare minimum
 // with the same files: parsing the XML, decoding the images.
 
-#include "skin/SkinDocument.h"
+#include "skin/SkinDescription.h"
 #include "support/Comparison.h"
 
 #include <benchmark/benchmark.h>
@@ -18,19 +18,13 @@ namespace
 const wxString SKIN_FOLDER = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/";
 const wxString SKIN_FILE = SKIN_FOLDER + "skin.xml";
 
-// Every image file the skin's widgets and simple frames name, once each.
-std::vector<wxString> NamedImages(const wxSkinDocument& document)
+// Every image file the skin names, once each.
+std::vector<wxString> NamedImages(const wxSkinDescription& skin)
 {
     std::set<wxString> names;
-    for ( const auto& [name, w] : document.GetWidgets() )
-        for ( const wxString* file : {&w.normal, &w.state, &w.over, &w.disabled} )
-            names.insert(*file);
-    for ( const auto& [name, f] : document.GetSimpleFrames() )
-        for ( const wxString* file : {&f.skin, &f.closeBox.normal, &f.closeBox.over,
-                                      &f.closeBox.pressed, &f.minimizeBox.normal,
-                                      &f.minimizeBox.over, &f.minimizeBox.pressed} )
-            names.insert(*file);
-    names.erase(wxString());
+    for ( const wxSkinNamedFile& file : skin.NamedFiles() )
+        if ( file.isImage )
+            names.insert(file.file);
     return {names.begin(), names.end()};
 }
 
@@ -38,8 +32,8 @@ void BM_LoadSkin(benchmark::State& state)
 {
     for ( auto _ : state )
     {
-        wxSkinDocument document;
-        benchmark::DoNotOptimize(document.LoadSkin(SKIN_FILE));
+        wxSkinDescription skin;
+        benchmark::DoNotOptimize(skin.LoadSkin(SKIN_FILE));
     }
 }
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMicrosecond);
@@ -58,19 +52,19 @@ void BM_LoadSkinAndImages(benchmark::State& state)
 {
     for ( auto _ : state )
     {
-        wxSkinDocument document;
-        document.LoadSkin(SKIN_FILE);
-        for ( const wxString& name : NamedImages(document) )
-            benchmark::DoNotOptimize(document.LoadSkinImage(document.Locate(name)));
+        wxSkinDescription skin;
+        skin.LoadSkin(SKIN_FILE);
+        for ( const wxString& name : NamedImages(skin) )
+            benchmark::DoNotOptimize(skin.LoadSkinImage(skin.Locate(name)));
     }
 }
 BENCHMARK(BM_LoadSkinAndImages)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitXmlAndDecode(benchmark::State& state)
 {
-    wxSkinDocument document;
-    document.LoadSkin(SKIN_FILE);
-    const std::vector<wxString> images = NamedImages(document);
+    wxSkinDescription skin;
+    skin.LoadSkin(SKIN_FILE);
+    const std::vector<wxString> images = NamedImages(skin);
     for ( auto _ : state )
     {
         wxXmlDocument xml;

@@ -1,12 +1,11 @@
 #include "tools/skincheck/SkinCheck.h"
 
 #include "app/SkinElementNames.h"
-#include "skin/SkinDocument.h"
+#include "skin/SkinDescription.h"
 
 #include <wx/filesys.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -104,10 +103,9 @@ json SimpleFrame(const wxSkinSimpleFrameInfo& f)
 
 json Frame(const wxSkinFrameInfo& f)
 {
-    const json pieces = {{"top", Utf8(f.top)}, {"top_left", Utf8(f.topLeft)},
-                         {"top_right", Utf8(f.topRight)}, {"bottom", Utf8(f.bottom)},
-                         {"bottom_left", Utf8(f.bottomLeft)}, {"bottom_right", Utf8(f.bottomRight)},
-                         {"left", Utf8(f.left)}, {"right", Utf8(f.right)}, {"body", Utf8(f.body)}};
+    json pieces = json::object();
+    for ( const wxSkinFramePiece& piece : wxSKIN_FRAME_PIECES )
+        pieces[piece.element] = Utf8(f.*piece.image);
     return {{"layout", Utf8(f.layout)}, {"movable", f.movable}, {"pieces", pieces},
             {"closeBox", Box(f.closeBox, true)}, {"minimizeBox", Box(f.minimizeBox, true)},
             {"maximizeBox", Box(f.maximizeBox, false)}, {"titleBarHeight", f.titleBarHeight},
@@ -135,48 +133,6 @@ json Object(const Map& map, Convert convert)
     return result;
 }
 
-// The files a description names, with the description's name.
-struct NamedFile
-{
-    wxString file;
-    wxString user;
-    bool isImage;
-};
-
-void AddBoxFiles(std::vector<NamedFile>& files, const wxSkinBoxInfo& box, const wxString& user)
-{
-    for ( const wxString* file : {&box.normal, &box.over, &box.pressed} )
-        files.push_back({*file, user, true});
-}
-
-std::vector<NamedFile> NamedFiles(const wxSkinDocument& document)
-{
-    std::vector<NamedFile> files;
-    for ( const auto& [name, f] : document.GetSimpleFrames() )
-    {
-        files.push_back({f.skin, name, true});
-        files.push_back({f.layout, name, false});
-        for ( const wxSkinBoxInfo* box : {&f.closeBox, &f.minimizeBox, &f.maximizeBox} )
-            AddBoxFiles(files, *box, name);
-    }
-    for ( const auto& [name, f] : document.GetFrames() )
-    {
-        for ( const wxString* piece : {&f.top, &f.topLeft, &f.topRight, &f.bottom, &f.bottomLeft,
-                                       &f.bottomRight, &f.left, &f.right, &f.body} )
-            files.push_back({*piece, name, true});
-        files.push_back({f.layout, name, false});
-        for ( const wxSkinBoxInfo* box : {&f.closeBox, &f.minimizeBox, &f.maximizeBox} )
-            AddBoxFiles(files, *box, name);
-    }
-    for ( const auto& [name, w] : document.GetWidgets() )
-        for ( const wxString* image : {&w.normal, &w.state, &w.over, &w.disabled} )
-            files.push_back({*image, name, true});
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const NamedFile& f) { return f.file.empty(); }),
-                files.end());
-    return files;
-}
-
 bool Opens(const wxString& location)
 {
     wxFileSystem fs;
@@ -184,22 +140,22 @@ bool Opens(const wxString& location)
     return file && file->GetStream();
 }
 
-bool IsDescribed(const wxSkinDocument& document, const wxString& name)
+bool IsDescribed(const wxSkinDescription& skin, const wxString& name)
 {
-    return document.GetSimpleFrames().count(name) || document.GetFrames().count(name) ||
-           document.GetWidgets().count(name) || document.GetPlacements().count(name);
+    return skin.GetSimpleFrames().count(name) || skin.GetFrames().count(name) ||
+           skin.GetWidgets().count(name) || skin.GetPlacements().count(name);
 }
 
-void PrintSummary(const wxSkinDocument& document, std::ostream& out)
+void PrintSummary(const wxSkinDescription& skin, std::ostream& out)
 {
-    const wxSkinProperties& p = document.GetProperties();
-    const wxColour t = document.GetTransparencyColour();
+    const wxSkinProperties& p = skin.GetProperties();
+    const wxColour t = skin.GetTransparencyColour();
     out << "skin: " << Utf8(p.name) << '\n'
         << "author: " << Utf8(p.author) << '\n'
-        << "simple frames: " << document.GetSimpleFrames().size()
-        << ", frames: " << document.GetFrames().size()
-        << ", widgets: " << document.GetWidgets().size()
-        << ", placements: " << document.GetPlacements().size() << '\n'
+        << "simple frames: " << skin.GetSimpleFrames().size()
+        << ", frames: " << skin.GetFrames().size()
+        << ", widgets: " << skin.GetWidgets().size()
+        << ", placements: " << skin.GetPlacements().size() << '\n'
         << "transparency: " << int(t.Red()) << ',' << int(t.Green()) << ',' << int(t.Blue()) << '\n';
 }
 
@@ -270,61 +226,61 @@ std::vector<wxString> RegisteredNames(const wxString& window)
     return list;
 }
 
-std::vector<wxString> Lint(const wxSkinDocument& document, const wxString& expect)
+std::vector<wxString> Lint(const wxSkinDescription& skin, const wxString& expect)
 {
     std::set<wxString> missing;
     wxLogNull quiet;
-    for ( const NamedFile& f : NamedFiles(document) )
+    for ( const wxSkinNamedFile& f : skin.NamedFiles() )
     {
-        const wxString location = document.Locate(f.file);
-        const bool usable = f.isImage ? document.LoadSkinImage(location).IsOk() : Opens(location);
+        const wxString location = skin.Locate(f.file);
+        const bool usable = f.isImage ? skin.LoadSkinImage(location).IsOk() : Opens(location);
         if ( !usable )
             missing.insert("missing: " + f.file + " (used by " + f.user + ")");
     }
 
     std::vector<wxString> findings(missing.begin(), missing.end());
     for ( const wxString& name : RegisteredNames(expect) )
-        if ( !IsDescribed(document, name) )
+        if ( !IsDescribed(skin, name) )
             findings.push_back("undescribed: " + name);
     return findings;
 }
 
-nlohmann::json ToJson(const wxSkinDocument& document)
+nlohmann::json ToJson(const wxSkinDescription& skin)
 {
-    const wxSkinProperties& p = document.GetProperties();
-    const wxColour t = document.GetTransparencyColour();
+    const wxSkinProperties& p = skin.GetProperties();
+    const wxColour& t = skin.GetTransparencyColour();
     return {
         {"properties", {{"name", Utf8(p.name)}, {"author", Utf8(p.author)},
                         {"comment", Utf8(p.comment)}, {"screenshot", Utf8(p.screenshot)},
                         {"application", Utf8(p.application)}, {"customInfo", Utf8(p.customInfo)}}},
         {"transparency", json::array({t.Red(), t.Green(), t.Blue()})},
-        {"simpleFrames", Object(document.GetSimpleFrames(), SimpleFrame)},
-        {"frames", Object(document.GetFrames(), Frame)},
-        {"widgets", Object(document.GetWidgets(), Widget)},
-        {"placements", Object(document.GetPlacements(), Placement)},
+        {"simpleFrames", Object(skin.GetSimpleFrames(), SimpleFrame)},
+        {"frames", Object(skin.GetFrames(), Frame)},
+        {"widgets", Object(skin.GetWidgets(), Widget)},
+        {"placements", Object(skin.GetPlacements(), Placement)},
     };
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err)
 {
-    wxSkinDocument document;
+    wxSkinDescription skin;
     bool loaded;
     {
         StreamLog log(err);
         ScopedLogTarget target(&log);
-        loaded = document.LoadSkin(options.location);
+        loaded = skin.LoadSkin(options.location);
     }
     if ( !loaded )
         return FAILED;
 
     if ( options.json )
     {
-        out << ToJson(document).dump(2) << '\n';
+        out << ToJson(skin).dump(2) << '\n';
         return LOADED;
     }
 
-    PrintSummary(document, out);
-    const std::vector<wxString> findings = Lint(document, options.expect);
+    PrintSummary(skin, out);
+    const std::vector<wxString> findings = Lint(skin, options.expect);
     for ( const wxString& finding : findings )
         out << Utf8(finding) << '\n';
     if ( findings.empty() )

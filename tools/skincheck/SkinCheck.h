@@ -1,6 +1,6 @@
 #pragma once
 
-// vantor-skincheck: loads a skin exactly as the program does and reports what
+// vantor-skincheck: reads a skin exactly as the program does and reports what
 // it holds and what is wrong with it, for skin authors.
 
 #include <wx/string.h>
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-class wxSkinDocument;
+class wxSkinDescription;
 
 namespace skincheck
 {
@@ -36,12 +36,12 @@ std::vector<wxString> RegisteredNames(const wxString& window);
 // Every file named by a description that does not open or does not decode,
 // as "missing: FILE (used by NAME)", sorted; then, with an expectation, every
 // registered name the skin does not describe, as "undescribed: NAME".
-std::vector<wxString> Lint(const wxSkinDocument& document, const wxString& expect);
+std::vector<wxString> Lint(const wxSkinDescription& skin, const wxString& expect);
 
-// Everything the document holds, with keys sorted.
-nlohmann::json ToJson(const wxSkinDocument& document);
+// Everything the description holds, with keys sorted.
+nlohmann::json ToJson(const wxSkinDescription& skin);
 
-// Runs the whole check: messages the document logs go to err, one per line;
+// Runs the whole check: messages the reader logs go to err, one per line;
 // the summary and lint (or the JSON) go to out. Returns the exit status.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 
