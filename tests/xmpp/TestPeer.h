@@ -1,0 +1,38 @@
+#pragma once
+
+// The other end of a conversation in a test: an account signed in with the
+// program's own link, which records every stanza it receives and can answer
+// subscription requests by itself.
+
+#include "skype/xmpp/XmppLink.h"
+#include "skype/xmpp/XmppStanza.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TestPeer
+{
+public:
+    TestPeer(const std::string& user, const std::string& password, unsigned short port,
+             const std::string& cafile);
+
+    void Send(const std::string& xml) { m_link->Send(xml); }
+    bool WaitOnline(int timeoutMs = 10000);
+    XmppLinkState State() const { return m_link->State(); }
+    // Waits until a received stanza makes the test true; true when one did.
+    bool WaitFor(const std::function<bool(const XmppStanza::Received&)>& test, int timeoutMs = 10000);
+    // The bodies of the chat messages received so far, in order.
+    std::vector<wxString> Bodies();
+    // Accepts every subscription request, and subscribes back.
+    void AcceptSubscriptions() { m_acceptSubscriptions = true; }
+
+private:
+    void OnEvent(const XmppLinkEvent& event);
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_received;
+    bool m_acceptSubscriptions = false;
+    std::unique_ptr<XmppLink> m_link;
+};

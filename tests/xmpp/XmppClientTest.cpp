@@ -1,0 +1,246 @@
+// The XMPP client against a real server: signing in, contacts only with the
+// user's consent, chat both ways, calls, refusals and a server that goes away.
+
+#include "TestPeer.h"
+#include "XmppServer.h"
+
+#include "skype/xmpp/XmppSkype.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::RunLoopUntil;
+using testing_support::XmppServer;
+
+namespace
+{
+
+// Every event the client delivers, in order.
+class Recorder : public ISkypeEvents
+{
+public:
+    void AttachmentStatus(int status) override { statuses.push_back(status); }
+    void CallStatus(const std::shared_ptr<ICall>& call, int status) override
+    {
+        calls.emplace_back(call ? call->PartnerHandle() : wxString(), status);
+    }
+    void MessageStatus(const std::shared_ptr<IChatMessage>& message, int status) override
+    {
+        messages.emplace_back(message->FromHandle() + ": " + message->Body(), status);
+    }
+
+    bool Has(int status) const { return std::find(statuses.begin(), statuses.end(), status) != statuses.end(); }
+
+    std::vector<int> statuses;
+    std::vector<std::pair<wxString, int>> calls;
+    std::vector<std::pair<wxString, int>> messages;
+};
+
+class XmppClientTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new XmppServer({ { "alice", "alice-pw" }, { "gate", "gate-pw" },
+                                    { "stranger", "stranger-pw" } });
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_server->IsRunning()); }
+
+    std::shared_ptr<XmppSkype> Client(const std::string& password, bool trustTheCa = true)
+    {
+        XmppAccount account;
+        account.jid = "alice@localhost";
+        account.host = "127.0.0.1";
+        account.port = s_server->Port();
+        if ( trustTheCa )
+            account.cafile = s_server->CaFile().utf8_string();
+        XmppClientHooks hooks;
+        hooks.tellUser = [this](const wxString& text) { m_told.push_back(text); };
+        hooks.askUser = [this](const wxString& question)
+        {
+            m_asked.push_back(question);
+            return m_answer;
+        };
+        XmppLinkTiming timing;
+        timing.firstRetry = std::chrono::milliseconds(200);
+        timing.longestRetry = std::chrono::milliseconds(800);
+        auto client = XmppSkype::Create(account, password, hooks, timing);
+        client->Subscribe(m_events);
+        return client;
+    }
+
+    std::unique_ptr<TestPeer> Peer(const std::string& user)
+    {
+        auto peer = std::make_unique<TestPeer>(user, user + "-pw", s_server->Port(),
+                                               s_server->CaFile().utf8_string());
+        EXPECT_TRUE(peer->WaitOnline());
+        return peer;
+    }
+
+    // Signs alice in and makes gate her contact, as the user would accept it.
+    std::shared_ptr<XmppSkype> ClientWithGateway(TestPeer& gate)
+    {
+        auto client = Client("alice-pw");
+        client->Attach(SkypeProtocolVersion, false);
+        EXPECT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 10000));
+        gate.AcceptSubscriptions();
+        gate.Send(XmppStanza::Presence("subscribe", "alice@localhost"));
+        EXPECT_TRUE(RunLoopUntil([&] { return Contacts(*client) == std::vector<wxString>{ "gate@localhost" }; },
+                                 10000));
+        return client;
+    }
+
+    static std::vector<wxString> Contacts(ISkype& client)
+    {
+        std::vector<wxString> handles;
+        const std::shared_ptr<IUserCollection> friends = client.Friends();
+        for ( int i = 1; i <= friends->Count(); ++i )
+            handles.push_back(friends->Item(i)->Handle());
+        return handles;
+    }
+
+    static XmppServer* s_server;
+    std::shared_ptr<Recorder> m_events = std::make_shared<Recorder>();
+    std::vector<wxString> m_told;
+    std::vector<wxString> m_asked;
+    bool m_answer = true;
+};
+
+XmppServer* XmppClientTest::s_server = nullptr;
+
+TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
+{
+    auto gate = Peer("gate");
+    auto client = ClientWithGateway(*gate);
+    EXPECT_EQ("alice@localhost", client->CurrentUserHandle());
+    ASSERT_EQ(1u, m_asked.size());
+    EXPECT_EQ("gate@localhost asks to be added to your contacts", m_asked[0]);
+    EXPECT_TRUE(m_events->Has(SkypeAttachSuccess));
+    EXPECT_TRUE(m_told.empty());
+
+    // A body with markup and characters XML cannot carry arrives intact but for those.
+    gate->Send(XmppStanza::ChatMessage("alice@localhost", "r1", "Cam Status 5 <&>"));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty(); }, 10000));
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam Status 5 <&>"), int(SkypeMessageReceived)),
+              m_events->messages[0]);
+
+    m_events->messages.clear();
+    client->CreateChatWith("gate@localhost")->SendMessage(wxString("cam1 ") + wxUniChar(1) + "'\"");
+    ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
+                              { return s.ChildText("body") == wxString("cam1 '\""); }));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->messages.size() == 2; }, 10000));
+    EXPECT_EQ(SkypeMessageSending, m_events->messages[0].second);
+    EXPECT_EQ(SkypeMessageSent, m_events->messages[1].second);
+
+    // The contact's presence shows in the contact list.
+    gate->Send("<presence><show>dnd</show></presence>");
+    EXPECT_TRUE(RunLoopUntil([&] { return client->Friends()->Item(1)->OnlineStatus() == 4; }, 10000));
+}
+
+TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
+{
+    m_answer = false;
+    auto stranger = Peer("stranger");
+    auto client = Client("alice-pw");
+    client->Attach(SkypeProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 10000));
+
+    stranger->Send(XmppStanza::Presence("subscribe", "alice@localhost"));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_asked.empty(); }, 10000));
+    stranger->Send(XmppStanza::ChatMessage("alice@localhost", "s1", "Cam1 is selected!!!"));
+    stranger->Send(XmppStanza::JingleMessage("alice@localhost", "propose", "call-s"));
+    // Once the server has answered the stranger's ping it has handed on what
+    // came before it; alice's own ping round trip then shows she has read it.
+    stranger->Send(XmppStanza::Ping("localhost", "p1"));
+    ASSERT_TRUE(stranger->WaitFor([](const XmppStanza::Received& s) { return s.Id() == "p1"; }));
+    client->CreateChatWith("stranger@localhost")->SendMessage("hello");
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->messages.size() == 2; }, 10000));
+
+    const std::vector<wxString> contacts = Contacts(*client);
+    EXPECT_EQ(contacts.end(), std::find(contacts.begin(), contacts.end(), "stranger@localhost"));
+    EXPECT_EQ(SkypeMessageSending, m_events->messages[0].second);
+    EXPECT_EQ(SkypeMessageSent, m_events->messages[1].second);
+    EXPECT_TRUE(m_events->calls.empty());
+}
+
+TEST_F(XmppClientTest, AProposedCallRingsIsAnsweredAndEnds)
+{
+    auto gate = Peer("gate");
+    auto client = ClientWithGateway(*gate);
+
+    gate->Send(XmppStanza::JingleMessage("alice@localhost", "propose", "call-1"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->calls.size() == 2; }, 10000));
+    ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
+                              { return s.Child("proceed", XmppStanza::JingleMessageNs) != nullptr; }));
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost"), int(SkypeCallRinging)), m_events->calls[0]);
+    EXPECT_EQ(SkypeCallInProgress, m_events->calls[1].second);
+    ASSERT_EQ(1, client->ActiveCalls()->Count());
+    EXPECT_EQ("gate@localhost", client->ActiveCalls()->Item(1)->PartnerHandle());
+
+    gate->Send(XmppStanza::JingleMessage("alice@localhost", "finish", "call-1"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->calls.size() == 3; }, 10000));
+    EXPECT_EQ(SkypeCallFinished, m_events->calls[2].second);
+    EXPECT_EQ(0, client->ActiveCalls()->Count());
+}
+
+TEST_F(XmppClientTest, RefusalsAreFinalAndNamed)
+{
+    struct Case
+    {
+        const char* password;
+        bool trustTheCa;
+        const char* told;
+    };
+    const Case cases[] = {
+        { "wrong", true, "Signing in to alice@localhost was refused: not authorised" },
+        { "alice-pw", false, "Signing in to alice@localhost was refused: the certificate of localhost "
+                             "did not verify (unable to get local issuer certificate)" },
+    };
+    for ( const Case& c : cases )
+    {
+        m_told.clear();
+        m_events->statuses.clear();
+        auto client = Client(c.password, c.trustTheCa);
+        client->Attach(SkypeProtocolVersion, false);
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 10000)) << c.told;
+        EXPECT_EQ(SkypeAttachRefused, client->AttachmentStatus());
+        EXPECT_EQ(std::vector<wxString>{ c.told }, m_told);
+        EXPECT_EQ((std::vector<int>{ SkypeAttachPendingAuthorization, SkypeAttachRefused }), m_events->statuses);
+        EXPECT_THROW(client->Attach(SkypeProtocolVersion, true), SkypeError);
+        EXPECT_THROW(client->CreateChatWith("gate@localhost"), SkypeError);
+    }
+}
+
+TEST_F(XmppClientTest, AServerThatGoesAwayIsToldOnceAndRejoinedWhenBack)
+{
+    auto gate = Peer("gate");
+    auto client = ClientWithGateway(*gate);
+    m_events->statuses.clear();
+
+    s_server->Kill();
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachNotAvailable; }, 10000));
+    EXPECT_THROW(client->CreateChatWith("gate@localhost")->SendMessage("cam1"), SkypeError);
+    testing_support::RunLoopFor(1500); // several retries
+    ASSERT_TRUE(s_server->Restart());
+
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 15000));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(SkypeAttachSuccess); }, 5000));
+    EXPECT_EQ((std::vector<int>{ SkypeAttachNotAvailable, SkypeAttachAvailable, SkypeAttachSuccess }),
+              m_events->statuses);
+    EXPECT_EQ(std::vector<wxString>{ "The connection to localhost dropped; retrying..." }, m_told);
+
+    // The contact is still there and heard.
+    ASSERT_TRUE(gate->WaitOnline(15000));
+    gate->Send(XmppStanza::ChatMessage("alice@localhost", "r2", "Play Sent"));
+    EXPECT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty()
+                                          && m_events->messages.back().first == "gate@localhost: Play Sent"; },
+                             10000));
+}
+
+} // anonymous namespace

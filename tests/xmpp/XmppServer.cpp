@@ -1,0 +1,90 @@
+#include "XmppServer.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testing_support
+{
+
+namespace
+{
+
+wxString Script()
+{
+    return VANTOR_SOURCE_DIR "/scripts/xmpp-server.sh";
+}
+
+bool RunQuietly(const wxString& command)
+{
+    wxArrayString output, errors;
+    return wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
+} // anonymous namespace
+
+unsigned short FreeLocalPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    unsigned short port = 0;
+    if ( bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+         && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 )
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+XmppServer::XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts)
+{
+    m_folder = wxFileName::CreateTempFileName("vantor-xmpp");
+    wxRemoveFile(m_folder);
+    wxMkdir(m_folder, 0700);
+    m_port = FreeLocalPort();
+    m_running = Start(accounts);
+}
+
+XmppServer::~XmppServer()
+{
+    RunQuietly("\"" + Script() + "\" stop \"" + m_folder + "\"");
+    wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+bool XmppServer::Start(const std::vector<std::pair<wxString, wxString>>& accounts)
+{
+    wxString command = wxString::Format("\"%s\" start \"%s\" %u", Script(), m_folder, m_port);
+    for ( const auto& [user, password] : accounts )
+        command += " " + user + " " + password;
+    return RunQuietly(command);
+}
+
+void XmppServer::Kill()
+{
+    wxString pid;
+    wxFFile file(m_folder + "/prosody.pid");
+    if ( file.IsOpened() && file.ReadAll(&pid) )
+    {
+        long value = 0;
+        if ( pid.Trim().ToLong(&value) && value > 0 )
+            kill(static_cast<pid_t>(value), SIGKILL);
+    }
+    m_running = false;
+}
+
+bool XmppServer::Restart()
+{
+    m_running = Start({});
+    return m_running;
+}
+
+} // namespace testing_support

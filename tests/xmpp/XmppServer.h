@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <utility>
+#include <vector>
+
+namespace testing_support
+{
+
+// A private XMPP server (Prosody, started by scripts/xmpp-server.sh) on
+// 127.0.0.1 and a free port, with accounts user@localhost, a certificate for
+// "localhost" from a CA of its own (CaFile()), in a temporary folder that
+// goes with it.
+class XmppServer
+{
+public:
+    explicit XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts);
+    ~XmppServer();
+
+    XmppServer(const XmppServer&) = delete;
+    XmppServer& operator=(const XmppServer&) = delete;
+
+    bool IsRunning() const { return m_running; }
+    unsigned short Port() const { return m_port; }
+    wxString CaFile() const { return m_folder + "/ca.pem"; }
+    wxString Folder() const { return m_folder; }
+
+    // Kills the server at once, as a crash or a pulled cable would.
+    void Kill();
+    // Starts it again on the same port with the same accounts.
+    bool Restart();
+
+private:
+    bool Start(const std::vector<std::pair<wxString, wxString>>& accounts);
+
+    wxString m_folder;
+    unsigned short m_port = 0;
+    bool m_running = false;
+};
+
+// A TCP port on 127.0.0.1 that nobody listens on right now.
+unsigned short FreeLocalPort();
+
+} // namespace testing_support
