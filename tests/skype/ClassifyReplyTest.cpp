@@ -87,17 +87,4 @@ TEST_P(ClassifyReplyTest, FollowsTheReplyTable)
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ClassifyReplyTest, ::testing::ValuesIn(ReplyCases));
 
-TEST(GatewayEventTypes, AreNineDistinctTypes)
-{
-    const wxEventType types[] =
-    {
-        wxEVT_CAMERA_SELECTED, wxEVT_CAMERA_STATUS, wxEVT_CAMERA_PAIRING, wxEVT_MUTE_DONE,
-        wxEVT_PLAY_SENT, wxEVT_RECORD_SENT, wxEVT_MEDIA_STOPPED, wxEVT_CALL_IN_PROGRESS,
-        wxEVT_CHILD_FRAME_CLOSED
-    };
-    for ( size_t i = 0; i < WXSIZEOF(types); ++i )
-        for ( size_t j = i + 1; j < WXSIZEOF(types); ++j )
-            EXPECT_NE(types[i], types[j]) << i << " and " << j;
-}
-
 } // anonymous namespace

@@ -48,6 +48,28 @@ TEST_F(ProtocolTest, AGatewayReplyIsQueuedNotDeliveredInsideTheCall)
     EXPECT_EQ(expected, Delivered());
 }
 
+// The receiver listens to every gateway event; each reply reaches it once,
+// as the event of its own kind with the payload in the integer field.
+TEST_F(ProtocolTest, EachReplyArrivesOnceAsItsOwnEvent)
+{
+    const std::pair<const char*, RecordedGatewayEvent> replies[] =
+    {
+        { "Cam3 is selected!!!", { wxEVT_CAMERA_SELECTED, 4, 0 } },
+        { "Cam Status 9", { wxEVT_CAMERA_STATUS, 9, 0 } },
+        { "Cam Pairing 2", { wxEVT_CAMERA_PAIRING, 2, 0 } },
+        { "Mute Off Done", { wxEVT_MUTE_DONE, 1, 0 } },
+        { "Play Sent", { wxEVT_PLAY_SENT, 0, 0 } },
+        { "Record Sent", { wxEVT_RECORD_SENT, 0, 0 } },
+        { "No SD Card", { wxEVT_MEDIA_STOPPED, 0, 0 } },
+    };
+    for ( const auto& [body, event] : replies )
+    {
+        m_receiver.Clear();
+        m_fake->Receive("gw.a", body);
+        EXPECT_EQ(std::vector<RecordedGatewayEvent>{ event }, Delivered()) << body;
+    }
+}
+
 TEST_F(ProtocolTest, OnlyReceivedMessagesFromGatewaysAreHeard)
 {
     m_fake->Receive("stranger", "Cam1 is selected!!!");
