@@ -1,31 +1,10 @@
 #pragma once
 
-// What the simulator tests share: a quick scenario with one gateway, and a
-// sink that records every event the client delivers.
+// A sink that records every event the client delivers, in order.
 
 #include "skype/SkypeApi.h"
-#include "skype/sim/SimScenario.h"
 
 #include <vector>
-
-inline SimScenario QuickScenario()
-{
-    SimScenario scenario;
-    scenario.user = "me";
-    scenario.attachDelayMs = 0;
-    scenario.contacts = { { "friend", "Friend", "A Friend", 2 } };
-
-    SimGatewaySetup gateway;
-    gateway.contact = { "gw", "Gateway", "The Gateway", 1 };
-    gateway.camerasOnline = 0x3;
-    gateway.greetingDelayMs = 0;
-    gateway.replyDelayMs = 1;
-    gateway.pairingDelayMs = 5;
-    gateway.playbackMs = 20;
-    gateway.sdFullAfterMs = 20;
-    scenario.gateways = { gateway };
-    return scenario;
-}
 
 struct SinkEntry
 {

@@ -3,13 +3,13 @@
 
 #include "FakeSkype.h"
 #include "GatewayEventRecorder.h"
-#include "SimTestSupport.h"
 
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimFactory.h"
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "support/Scenarios.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
+using testing_support::QuickScenario;
 using testing_support::RunLoopUntil;
 
 namespace

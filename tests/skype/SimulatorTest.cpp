@@ -1,38 +1,54 @@
 // The simulated client and its gateways, driven through the client
-// interface as the program drives it.
+// interface as the program drives it, on a clock that the tests move: a
+// simulated hour passes in milliseconds, and "nothing came" means that
+// nothing was due.
 
-#include "SimTestSupport.h"
+#include "RecordingSink.h"
 
 #include "skype/sim/SimSkype.h"
-#include "support/EventLoop.h"
+#include "support/ManualClock.h"
+#include "support/Scenarios.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <functional>
 
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
+using testing_support::ManualClock;
+using testing_support::QuickScenario;
 
 namespace
 {
 
+const int AnHourMs = 3600000;
+
 class SimulatorTest : public ::testing::Test
 {
 protected:
-    void Start(const SimScenario& scenario = QuickScenario())
+    void Create(const SimScenario& scenario)
     {
-        m_sim = SimSkype::Create(scenario);
+        m_sim = SimSkype::Create(scenario, nullptr, nullptr, m_clock);
         m_skype = m_sim;
         m_skype->Subscribe(m_sink);
-        m_skype->Attach(SkypeProtocolVersion, false);
-        ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
     }
 
-    // The body of the next message received from a contact, or "(none)".
-    wxString NextReceived(int timeoutMs = 2000)
+    void Start(const SimScenario& scenario = QuickScenario())
     {
-        const bool arrived = RunLoopUntil([this] { return FindReceived() != nullptr; }, timeoutMs);
-        if ( !arrived )
+        Create(scenario);
+        m_skype->Attach(SkypeProtocolVersion, false);
+        ASSERT_TRUE(Within(0, [this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+    }
+
+    // Whether the condition holds within this much simulated time.
+    bool Within(int ms, const std::function<bool()>& condition)
+    {
+        return m_clock->AdvanceUntil(condition, std::chrono::milliseconds(ms));
+    }
+
+    // The body of the next message received from a contact within this much
+    // simulated time, or "(none)".
+    wxString NextReceived(int withinMs = 1000)
+    {
+        if ( !Within(withinMs, [this] { return FindReceived() != nullptr; }) )
             return "(none)";
         const SinkEntry* entry = FindReceived();
         m_seen = static_cast<size_t>(entry - m_sink->entries.data()) + 1;
@@ -52,6 +68,7 @@ protected:
     // The messages received so far count as seen.
     void SkipReceived() { m_seen = m_sink->entries.size(); }
 
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
     std::shared_ptr<SimSkype> m_sim;
     std::shared_ptr<ISkype> m_skype;
     std::shared_ptr<RecordingSink> m_sink = std::make_shared<RecordingSink>();
@@ -73,7 +90,7 @@ TEST_F(SimulatorTest, GatewayAnswersAFullSession)
 {
     Start();
     EXPECT_EQ("Cam Status 3", NextReceived());
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Call, SkypeCallInProgress); }));
+    ASSERT_TRUE(Within(1000, [this] { return m_sink->Has(SinkEntry::Call, SkypeCallInProgress); }));
     EXPECT_TRUE(m_sink->Has(SinkEntry::Call, SkypeCallRinging));
     const std::shared_ptr<ICallCollection> calls = m_skype->ActiveCalls();
     ASSERT_EQ(1, calls->Count());
@@ -92,7 +109,7 @@ TEST_F(SimulatorTest, GatewayAnswersAFullSession)
     EXPECT_EQ("Video Playback Finished", NextReceived());
     EXPECT_EQ("Mute On Done", Exchange("Mute On"));
     EXPECT_EQ("Mute Off Done", Exchange("Mute Off"));
-    EXPECT_EQ("(none)", NextReceived(50)) << "a gateway answers no unknown text";
+    EXPECT_EQ("(none)", NextReceived(AnHourMs)) << "a gateway answers no unknown text";
 
     // Our own messages are reported as sending, then sent, by the signed-in user.
     int ownStatuses = 0;
@@ -105,12 +122,44 @@ TEST_F(SimulatorTest, GatewayAnswersAFullSession)
     EXPECT_EQ(2, ownStatuses);
 }
 
+// A gateway with the delays that a scenario file gets by default.
+TEST_F(SimulatorTest, KeepsTheDelaysOfItsScenario)
+{
+    SimScenario scenario = QuickScenario();
+    SimGatewaySetup gateway;
+    gateway.contact = scenario.gateways[0].contact;
+    scenario.gateways = { gateway };
+    Start(scenario);
+
+    const auto nextAt = [this]
+    {
+        const wxString body = NextReceived(testing_support::NeverMs);
+        return body + wxString::Format(" at %ld", static_cast<long>(m_clock->Elapsed().count()));
+    };
+    const auto send = [this](const wxString& command)
+    {
+        m_skype->CreateChatWith("gw")->SendMessage(command);
+    };
+
+    EXPECT_EQ("Cam Status 3 at 500", nextAt());
+    send("cam1");
+    EXPECT_EQ("Cam1 is selected!!! at 800", nextAt());
+    send("campairing4");
+    EXPECT_EQ("Cam Status 11 at 3800", nextAt());
+    send("play");
+    EXPECT_EQ("Play Sent at 4100", nextAt());
+    EXPECT_EQ("Video Playback Finished at 12100", nextAt());
+    send("record");
+    EXPECT_EQ("Record Sent at 12400", nextAt());
+    EXPECT_EQ("2-hour limit reach. Stop Recording... at 7212400", nextAt());
+}
+
 TEST_F(SimulatorTest, TheVideoCallFinishesAfterItsLength)
 {
     SimScenario scenario = QuickScenario();
     scenario.gateways[0].callLengthMs = 10;
     Start(scenario);
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Call, SkypeCallFinished); }));
+    ASSERT_TRUE(Within(1000, [this] { return m_sink->Has(SinkEntry::Call, SkypeCallFinished); }));
     EXPECT_EQ(0, m_skype->ActiveCalls()->Count());
 }
 
@@ -153,10 +202,10 @@ protected:
     void ExpectSilenceAfter(const wxString& command)
     {
         m_skype->CreateChatWith("gw")->SendMessage(command);
-        RunLoopFor(20);
+        m_clock->Advance(100);
         const int received = Received();
         const int calls = Count(SinkEntry::Call, SkypeCallRinging);
-        RunLoopFor(200);
+        m_clock->Advance(AnHourMs);
         EXPECT_EQ(received, Received()) << "greeted again after \"" << command << "\"";
         EXPECT_EQ(calls, Count(SinkEntry::Call, SkypeCallRinging)) << "called again after \"" << command << "\"";
     }
@@ -165,7 +214,11 @@ protected:
 TEST_F(GreetingRepeatTest, RepeatsTheStatusUntilTheFirstCommand)
 {
     Start(Repeating(15));
-    ASSERT_TRUE(RunLoopUntil([this] { return Received() >= 4; }));
+    EXPECT_EQ(1, Received());
+    m_clock->Advance(44);
+    EXPECT_EQ(3, Received());
+    m_clock->Advance(1);
+    EXPECT_EQ(4, Received());
     for ( const SinkEntry& entry : m_sink->entries )
     {
         if ( entry.kind == SinkEntry::Message )
@@ -182,7 +235,7 @@ TEST_F(GreetingRepeatTest, ZeroNeverRepeats)
 {
     Start(Repeating(0));
     EXPECT_EQ("Cam Status 3", NextReceived());
-    EXPECT_EQ("(none)", NextReceived(200));
+    EXPECT_EQ("(none)", NextReceived(AnHourMs));
     EXPECT_EQ(1, Count(SinkEntry::Call, SkypeCallRinging));
 }
 
@@ -192,7 +245,8 @@ TEST_F(GreetingRepeatTest, NoNewCallWhileOneIsUnderWay)
     SimScenario scenario = Repeating(5);
     scenario.gateways[0].replyDelayMs = 30;
     Start(scenario);
-    ASSERT_TRUE(RunLoopUntil([this] { return Received() >= 20; }));
+    m_clock->Advance(100);
+    EXPECT_EQ(21, Received());
     EXPECT_EQ((std::vector<int>{ SkypeCallRinging, SkypeCallInProgress }), CallStatuses());
     EXPECT_EQ(1, m_skype->ActiveCalls()->Count());
 }
@@ -202,7 +256,7 @@ TEST_F(GreetingRepeatTest, CallsAgainOnceTheLastCallFinished)
     SimScenario scenario = Repeating(30);
     scenario.gateways[0].callLengthMs = 5;
     Start(scenario);
-    ASSERT_TRUE(RunLoopUntil([this] { return Count(SinkEntry::Call, SkypeCallFinished) >= 3; }));
+    ASSERT_TRUE(Within(1000, [this] { return Count(SinkEntry::Call, SkypeCallFinished) >= 3; }));
     const std::vector<int> statuses = CallStatuses();
     const int oneCall[] = { SkypeCallRinging, SkypeCallInProgress, SkypeCallFinished };
     for ( size_t i = 0; i < statuses.size(); ++i )
@@ -260,70 +314,95 @@ TEST_F(SimulatorTest, APairingThatIsNeverAnswered)
     Start(scenario);
     NextReceived();
     m_skype->CreateChatWith("gw")->SendMessage("campairing4");
-    EXPECT_EQ("(none)", NextReceived(100));
+    EXPECT_EQ("(none)", NextReceived(AnHourMs));
     EXPECT_EQ("Cam1 is selected!!!", Exchange("cam1"));
 }
 
+// The status can be read while the GUI thread blocks; the event waits for the
+// event loop.
 TEST_F(SimulatorTest, TheStatusFollowsTheClockTheEventTheLoop)
 {
     SimScenario scenario = QuickScenario();
     scenario.attachDelayMs = 200;
-    m_sim = SimSkype::Create(scenario);
-    m_skype = m_sim;
-    m_skype->Subscribe(m_sink);
+    Create(scenario);
     m_skype->Attach(SkypeProtocolVersion, false);
+    m_clock->SleepFor(std::chrono::milliseconds(199));
     EXPECT_EQ(SkypeAttachUnknown, m_skype->AttachmentStatus());
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    m_clock->SleepFor(std::chrono::milliseconds(1));
     EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
     EXPECT_TRUE(m_sink->entries.empty());
-    EXPECT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+    m_clock->Advance(0);
+    EXPECT_EQ(std::vector<int>{ SkypeAttachSuccess }, m_sink->AttachmentStatuses());
+}
+
+// Like the real library, a waiting attach blocks until the client has
+// decided, but not for ever.
+TEST_F(SimulatorTest, AWaitingAttachBlocksUntilTheOutcomeOrGivesUp)
+{
+    SimScenario scenario = QuickScenario();
+    scenario.attachDelayMs = 300;
+    Create(scenario);
+    m_skype->Attach(SkypeProtocolVersion, true);
+    EXPECT_EQ(300, m_clock->Elapsed().count());
+    EXPECT_EQ("me", m_skype->CurrentUserHandle());
+    EXPECT_TRUE(m_sink->entries.empty()) << "an event inside the call";
+
+    SimScenario slow = QuickScenario();
+    slow.attachDelayMs = 60000;
+    m_clock = std::make_shared<ManualClock>();
+    Create(slow);
+    EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
+    EXPECT_EQ(5000, m_clock->Elapsed().count());
+    EXPECT_EQ(SkypeAttachUnknown, m_skype->AttachmentStatus());
 }
 
 TEST_F(SimulatorTest, PendingThenAuthorised)
 {
     SimScenario scenario = QuickScenario();
     scenario.attachOutcome = SimAttachOutcome::Pending;
-    m_sim = SimSkype::Create(scenario);
-    m_skype = m_sim;
-    m_skype->Subscribe(m_sink);
+    Create(scenario);
     m_skype->Attach(SkypeProtocolVersion, false);
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 1); }));
+    ASSERT_TRUE(Within(0, [this] { return m_sink->Has(SinkEntry::Attachment, 1); }));
     EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
     EXPECT_THROW(m_skype->CurrentUserHandle(), SkypeError);
 
     m_sim->SetAttachOutcome(SimAttachOutcome::Success);
     m_skype->Attach(SkypeProtocolVersion, true);
     EXPECT_EQ("me", m_skype->CurrentUserHandle());
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
+    ASSERT_TRUE(Within(0, [this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
 }
 
 TEST_F(SimulatorTest, Refused)
 {
     SimScenario scenario = QuickScenario();
     scenario.attachOutcome = SimAttachOutcome::Refused;
-    m_sim = SimSkype::Create(scenario);
-    m_skype = m_sim;
-    m_skype->Subscribe(m_sink);
+    Create(scenario);
     EXPECT_THROW(m_skype->Attach(SkypeProtocolVersion, true), SkypeError);
     EXPECT_EQ(SkypeAttachRefused, m_skype->AttachmentStatus());
     EXPECT_THROW(m_skype->Friends(), SkypeError);
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 2); }));
-    EXPECT_FALSE(m_sink->Has(SinkEntry::Message, SkypeMessageReceived));
+    m_clock->Advance(AnHourMs);
+    EXPECT_EQ(std::vector<int>{ SkypeAttachRefused }, m_sink->AttachmentStatuses());
+    EXPECT_FALSE(m_sink->Has(SinkEntry::Message, SkypeMessageReceived)) << "a gateway spoke";
 }
 
 TEST_F(SimulatorTest, LostAndRegained)
 {
     SimScenario scenario = QuickScenario();
-    scenario.loseAfterMs = 5;
-    scenario.regainAfterMs = 5;
+    scenario.loseAfterMs = 50;
+    scenario.regainAfterMs = 20;
     Start(scenario);
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->Has(SinkEntry::Attachment, 4); }));
+    m_clock->Advance(49);
+    EXPECT_EQ((std::vector<int>{ 0 }), m_sink->AttachmentStatuses());
+    m_clock->Advance(1);
+    EXPECT_EQ((std::vector<int>{ 0, 3 }), m_sink->AttachmentStatuses());
+    m_clock->Advance(20);
     EXPECT_EQ((std::vector<int>{ 0, 3, 4 }), m_sink->AttachmentStatuses());
 
     m_skype->Attach(SkypeProtocolVersion, true);
     EXPECT_EQ(SkypeAttachSuccess, m_skype->AttachmentStatus());
-    ASSERT_TRUE(RunLoopUntil([this] { return m_sink->AttachmentStatuses().size() == 4; }));
-    EXPECT_EQ(0, m_sink->AttachmentStatuses().back());
+    // Lost once only, after the first attachment.
+    m_clock->Advance(AnHourMs);
+    EXPECT_EQ((std::vector<int>{ 0, 3, 4, 0 }), m_sink->AttachmentStatuses());
 }
 
 TEST_F(SimulatorTest, AClientThatIsGoneRefusesToAttach)
@@ -386,19 +465,22 @@ TEST_F(SimulatorTest, UnsubscribedSinksHearNothing)
     EXPECT_THROW(m_skype->Unsubscribe(m_sink), SkypeError);
     m_sink->entries.clear();
     m_skype->CreateChatWith("gw")->SendMessage("cam1");
-    RunLoopFor(30);
+    m_clock->Advance(AnHourMs);
     EXPECT_TRUE(m_sink->entries.empty());
 }
 
-TEST_F(SimulatorTest, AChatOutlivingItsClientFails)
+TEST_F(SimulatorTest, NothingOfAClientRunsOnceItIsGone)
 {
     Start();
     const std::shared_ptr<IChat> chat = m_skype->CreateChatWith("gw");
-    m_skype->Unsubscribe(m_sink);
+    // Its own message's statuses and the answer are on their way.
+    chat->SendMessage("cam1");
+    const size_t heard = m_sink->entries.size();
     m_sim.reset();
     m_skype.reset();
+    m_clock->Advance(AnHourMs);
+    EXPECT_EQ(heard, m_sink->entries.size());
     EXPECT_THROW(chat->SendMessage("cam1"), SkypeError);
-    RunLoopFor(20); // nothing scheduled by the dead client may run
 }
 
 } // anonymous namespace
