@@ -57,32 +57,36 @@ bool ParseBorder(wxGbParseBuffer& buffer, wxGbFlags& flags)
     return true;
 }
 
-// Applies one alignment character; false when the character is none.
+// Applies one alignment character; false when the character is none. Each
+// alignment replaces the one before: the last character of a run wins.
 bool ApplyAlignment(wxChar c, int& flags)
 {
+    auto align = [&flags](int alignment) { flags = (flags & ~wxALIGN_MASK) | alignment; };
     switch ( c )
     {
         case '+':
             flags |= wxEXPAND;
             return true;
         case '-':
-            flags = (flags & ~0x0E00) | wxALIGN_CENTER_HORIZONTAL;
+            align(wxALIGN_CENTER_HORIZONTAL);
             return true;
         case '/':
-            flags = (flags & ~0x0700) | wxALIGN_CENTER_VERTICAL;
+            align(wxALIGN_CENTER_VERTICAL);
             return true;
         case '<':
         case '^':
-            flags &= ~0x0F00;
+            align(wxALIGN_LEFT);     // wxALIGN_TOP alike: no bit at all
             return true;
         case '>':
-            flags = (flags & ~0x0D00) | wxALIGN_RIGHT;
+            align(wxALIGN_RIGHT);
             return true;
         case '_':
-            flags = (flags & ~0x0B00) | wxALIGN_BOTTOM;
+            align(wxALIGN_BOTTOM);
             return true;
         case '|':
-            flags = (flags & ~0x0F00) | wxCENTRE;
+            // The language's centring is the bit wxCENTRE (0x0001), with every
+            // alignment bit clear; not wxALIGN_CENTRE.
+            align(wxCENTRE);
             return true;
         default:
             return false;

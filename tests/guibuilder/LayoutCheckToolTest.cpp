@@ -1,6 +1,8 @@
 // vantor-layoutcheck run as skin authors run it: a child process with its
 // options, standard input, output, error and exit status.
 
+#include "LayoutTestHelpers.h"
+
 #include "guibuilder/GbWholeFile.h"
 #include "support/TempDir.h"
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using layout_testing::START_FLAGS;
 using nlohmann::json;
 
 namespace
@@ -109,16 +112,16 @@ TEST_F(LayoutCheckTool, PrintsTheParsedTreeWithoutADisplay)
 
     EXPECT_EQ(tree["type"], "sizer");
     EXPECT_EQ(tree["kind"], 1);
-    EXPECT_EQ(tree["flags"], 0x00F1);
+    EXPECT_EQ(tree["flags"], START_FLAGS);
     EXPECT_EQ(tree["proportion"], 2) << "the directive also sets the body's own flags";
-    EXPECT_EQ(tree["sizerDefaults"], json::array({2, 0x00F1, 5}));
-    EXPECT_EQ(tree["windowDefaults"], json::array({0, 0x00F1, 5}));
+    EXPECT_EQ(tree["sizerDefaults"], json::array({2, START_FLAGS, 5}));
+    EXPECT_EQ(tree["windowDefaults"], json::array({0, START_FLAGS, 5}));
     ASSERT_EQ(tree["children"].size(), 7u);
 
     EXPECT_EQ(Child(tree, 0), json::parse(R"({"type":"window","kind":9,"label":"","text":"Name:",
         "proportion":0,"flags":241,"border":5,"substitute":0,"id":-1,"value":false,"multiLine":false,
         "spacer":[5,5],"windowDefaults":[0,241,5],"sizerDefaults":[0,241,5],"childSizer":null,"pages":[]})"));
-    EXPECT_EQ(Child(tree, 1)["flags"], 0x20F1);
+    EXPECT_EQ(Child(tree, 1)["flags"], START_FLAGS | wxEXPAND);
     EXPECT_EQ(Child(tree, 1)["proportion"], 1);
     EXPECT_EQ(Child(tree, 2)["border"], 10);
     EXPECT_EQ(Child(Child(tree, 2), 1)["id"], 5101);
@@ -128,7 +131,7 @@ TEST_F(LayoutCheckTool, PrintsTheParsedTreeWithoutADisplay)
     const json& notebook = Child(tree, 4);
     EXPECT_EQ(notebook["kind"], 2);
     EXPECT_EQ(notebook["label"], "nb");
-    EXPECT_EQ(notebook["sizerDefaults"], json::array({2, 0x00F1, 5}));
+    EXPECT_EQ(notebook["sizerDefaults"], json::array({2, START_FLAGS, 5}));
     ASSERT_EQ(notebook["pages"].size(), 1u);
     EXPECT_EQ(notebook["pages"][0]["text"], "Tab 1");
     EXPECT_EQ(notebook["pages"][0]["childSizer"]["type"], "sizer");
@@ -196,7 +199,7 @@ TEST_F(LayoutCheckTool, PrintsTheRealisedTree)
 
     EXPECT_EQ(items[0]["window"]["stub"], "play");
     EXPECT_FALSE(items[0]["window"].contains("id"));
-    EXPECT_EQ(items[0]["flag"], 0x20F1);
+    EXPECT_EQ(items[0]["flag"], START_FLAGS | wxEXPAND);
 
     const json& box = items[1]["sizer"];
     EXPECT_EQ(box["sizer"], "wxStaticBoxSizer");
@@ -220,7 +223,8 @@ TEST_F(LayoutCheckTool, PrintsTheRealisedTree)
     ASSERT_EQ(notebook["pages"].size(), 1u);
     EXPECT_EQ(notebook["pages"][0]["title"], "P");
     const json& page = notebook["pages"][0]["window"];
-    EXPECT_EQ(page["style"].get<long>() & 0x280000, 0x280000);
+    const long panelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
+    EXPECT_EQ(page["style"].get<long>() & panelStyle, panelStyle);
     EXPECT_EQ(page["sizer"]["items"][0]["window"]["class"], "wxRadioButton");
     EXPECT_EQ(page["sizer"]["items"][0]["window"]["value"], true);
     EXPECT_EQ(page["sizer"]["items"][1]["window"]["value"], false);

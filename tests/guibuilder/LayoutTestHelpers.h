@@ -15,6 +15,10 @@ inline void PrintTo(const wxGbFlags& flags, std::ostream* out)
 namespace layout_testing
 {
 
+// The flags every layout starts with: all four borders and the language's
+// centring bit.
+constexpr int START_FLAGS = wxALL | wxCENTRE;
+
 inline const wxGbSizerItem& SizerAt(const wxGbSizerItem& sizer, size_t index)
 {
     return dynamic_cast<const wxGbSizerItem&>(*sizer.GetChildren().at(index));

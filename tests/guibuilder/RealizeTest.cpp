@@ -23,6 +23,7 @@
 
 #include <memory>
 
+using layout_testing::START_FLAGS;
 using layout_testing::Utf8Lines;
 
 namespace
@@ -164,7 +165,7 @@ TEST_F(LayoutRealize, EveryControlKindWithItsStyle)
         const char* label;
     } controls[] =
     {
-        { 0, wxCLASSINFO(wxPanel), 0x280000, "panel", "" },
+        { 0, wxCLASSINFO(wxPanel), wxTAB_TRAVERSAL | wxNO_BORDER, "panel", "" },
         { 1, wxCLASSINFO(wxNotebook), 0, "notebook", "" },
         { 2, wxCLASSINFO(wxButton), 0, "button", "Go" },
         { 3, wxCLASSINFO(wxRadioButton), 0, "radioButton", "R" },
@@ -184,7 +185,7 @@ TEST_F(LayoutRealize, EveryControlKindWithItsStyle)
         EXPECT_EQ(window->GetName(), c.name) << c.index;
         EXPECT_EQ(window->GetLabel(), c.label) << c.index;
         EXPECT_EQ(window->GetWindowStyleFlag() & c.style, c.style) << c.index;
-        EXPECT_EQ(top->GetItem(c.index)->GetFlag(), 0x00F1) << c.index;
+        EXPECT_EQ(top->GetItem(c.index)->GetFlag(), START_FLAGS) << c.index;
         EXPECT_EQ(top->GetItem(c.index)->GetBorder(), 5) << c.index;
     }
 
@@ -262,12 +263,12 @@ TEST_F(LayoutRealize, StubsAreMovedIntoTheLayoutWithTheElementsFlags)
     EXPECT_EQ(WindowOf(row, 0), play);
     EXPECT_EQ(play->GetParent(), m_frame);
     EXPECT_EQ(row->GetItem(size_t(0))->GetProportion(), 2);
-    EXPECT_EQ(row->GetItem(size_t(0))->GetFlag(), 0x20F1);
+    EXPECT_EQ(row->GetItem(size_t(0))->GetFlag(), START_FLAGS | wxEXPAND);
 
     wxWindow* panel = WindowOf(row, 1);
     EXPECT_EQ(stop->GetParent(), panel);
     EXPECT_EQ(WindowOf(panel->GetSizer(), 0), stop);
-    EXPECT_EQ(panel->GetSizer()->GetItem(size_t(0))->GetFlag(), 0x0011);
+    EXPECT_EQ(panel->GetSizer()->GetItem(size_t(0))->GetFlag(), wxLEFT | wxCENTRE);
     EXPECT_EQ(panel->GetSizer()->GetItem(size_t(0))->GetBorder(), 3);
 
     EXPECT_EQ(WindowOf(top, 1), own);
@@ -336,7 +337,8 @@ TEST_F(LayoutRealize, FlagsAndGrowablesTheToolkitWouldRefuseDoNotAssert)
     EXPECT_TRUE(flex->IsColGrowable(1));
     EXPECT_FALSE(flex->IsColGrowable(5));
     EXPECT_FALSE(flex->IsRowGrowable(3));
-    EXPECT_EQ(top->GetItem(1)->GetSizer()->GetItem(size_t(1))->GetFlag(), 0x28F1);
+    EXPECT_EQ(top->GetItem(1)->GetSizer()->GetItem(size_t(1))->GetFlag(),
+              START_FLAGS | wxALIGN_CENTER_VERTICAL | wxEXPAND);
 }
 
 TEST_F(LayoutRealize, RegistrationChecks)
