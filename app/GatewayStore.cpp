@@ -17,6 +17,8 @@ namespace
 
 const int StoredGatewayCount = 4;
 
+} // anonymous namespace
+
 // The user's own file under the XDG layout. The global file alone would be
 // read-only (/etc), so nothing saved would ever come back.
 wxString UserConfigFile()
@@ -38,6 +40,9 @@ std::unique_ptr<wxFileConfig> OpenStore()
     wxSetAssertHandler(assertHandler);
     return store;
 }
+
+namespace
+{
 
 wxString GatewayKey(int number)
 {

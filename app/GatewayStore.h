@@ -8,6 +8,15 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
+class wxFileConfig;
+
+// The user's configuration file ($XDG_CONFIG_HOME/Corvane.conf), which also
+// holds the messaging account, and the store opened on it.
+wxString UserConfigFile();
+std::unique_ptr<wxFileConfig> OpenStore();
+
 // The gateway handles, in the order of the stored keys.
 extern wxArrayString g_gateways;
 // The signed-in user's handle; part of every key.

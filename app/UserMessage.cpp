@@ -9,3 +9,11 @@ void ShowUserMessage(const wxString& text)
     // window the box's parent anyway.
     wxMessageBox(text, "Message", wxOK | wxCENTRE | wxDIALOG_NO_PARENT, nullptr);
 }
+
+bool AskUser(const wxString& question, const wxString& yes, const wxString& no)
+{
+    wxMessageDialog box(nullptr, question, "Message",
+                        wxYES_NO | wxYES_DEFAULT | wxCENTRE | wxDIALOG_NO_PARENT);
+    box.SetYesNoLabels(yes, no);
+    return box.ShowModal() == wxID_YES;
+}

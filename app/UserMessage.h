@@ -5,3 +5,7 @@
 // Every message the program shows the user goes through here: a box captioned
 // "Message" with an OK button, centred on the screen, without a parent window.
 void ShowUserMessage(const wxString& text);
+
+// Asks the user a question in the same kind of box, with two answers; the
+// first is the default. True when the user chose it.
+bool AskUser(const wxString& question, const wxString& yes, const wxString& no);

@@ -15,8 +15,12 @@ VANTOR_HEADLESS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-
 VANTOR_TEST_PACKAGES=(
   "${VANTOR_HEADLESS_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev zip
+  prosody lua-unbound openssl
 )
 VANTOR_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# Building the Debian package (dpkg-shlibdeps finds its dependencies) and
+# checking it as a distribution does (packaging/check-package.sh).
+VANTOR_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 
 vantor_missing_packages() {
   local missing=() pkg

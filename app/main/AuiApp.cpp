@@ -1,11 +1,15 @@
 #include "app/main/AuiApp.h"
 
+#include "app/GatewayStore.h"
+#include "app/MessagingBackend.h"
 #include "app/Startup.h"
+#include "app/UserMessage.h"
 #include "panel/SkinLoading.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
 
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/image.h>
 
 wxIMPLEMENT_APP(AuiApp);
@@ -26,9 +30,25 @@ bool AuiApp::OnInit()
     if ( !LoadSkinOrTellUser(skinPath) )
         return false;
 
+    MySkinFrameSetup setup;
+    try
+    {
+        wxArrayString arguments;
+        for ( int i = 1; i < argc; ++i )
+            arguments.Add(argv[i]);
+        const std::unique_ptr<wxFileConfig> config = OpenStore();
+        const MessagingBackend backend = ChooseMessagingBackend(arguments, *config, UserConfigFile());
+        setup.skypeFactory = MakeMessagingFactory(backend, *config, UserConfigFile());
+    }
+    catch ( const BackendChoiceError& error )
+    {
+        ShowUserMessage(error.Message());
+        return false;
+    }
+
     m_frame = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
                               wxNullImage, wxDefaultPosition, wxDefaultSize, MAIN_WINDOW_STYLE,
-                              "wxSkinFrame");
+                              "wxSkinFrame", setup);
     // A panel refused by the messaging client has closed itself already; it
     // is destroyed at the next idle time, which ends the program.
     m_frame->Show(true);

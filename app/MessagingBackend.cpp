@@ -1,0 +1,77 @@
+#include "app/MessagingBackend.h"
+
+#include "app/SignInDialog.h"
+#include "app/UserMessage.h"
+#include "skype/sim/SimFactory.h"
+#include "skype/xmpp/XmppFactory.h"
+
+#include <wx/config.h>
+
+namespace
+{
+
+MessagingBackend BackendNamed(const wxString& name, const wxString& where)
+{
+    if ( name == "sim" )
+        return MessagingBackend::Simulated;
+    if ( name == "xmpp" )
+        return MessagingBackend::Xmpp;
+    throw BackendChoiceError(where + ": \"" + name + "\" is not a backend (sim or xmpp)");
+}
+
+std::optional<XmppSignIn> AskForPassword(const wxString& jid, bool keyringAvailable)
+{
+    std::optional<SignInAnswer> answer = AskUserToSignIn(jid, keyringAvailable);
+    if ( !answer )
+        return std::nullopt;
+    return XmppSignIn{ answer->password.utf8_string(), answer->remember };
+}
+
+} // anonymous namespace
+
+MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wxConfigBase& config,
+                                        const wxString& configPath)
+{
+    for ( size_t i = 0; i < arguments.size(); ++i )
+    {
+        if ( arguments[i] == "--backend" )
+        {
+            if ( i + 1 == arguments.size() )
+                throw BackendChoiceError("--backend needs a value (sim or xmpp)");
+            return BackendNamed(arguments[i + 1], "--backend");
+        }
+        if ( arguments[i].StartsWith("--backend=") )
+            return BackendNamed(arguments[i].AfterFirst('='), "--backend");
+        throw BackendChoiceError("Unknown argument \"" + arguments[i]
+                                 + "\"; usage: vantorvideo [--backend sim|xmpp]");
+    }
+    const wxString configured = config.Read("/Account/backend", wxString()).Trim().Trim(false);
+    if ( configured.empty() )
+        return MessagingBackend::Simulated;
+    return BackendNamed(configured, configPath + ": [Account] backend");
+}
+
+SkypeFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
+                                  const wxString& configPath)
+{
+    if ( backend == MessagingBackend::Simulated )
+        return MakeDefaultSkypeFactory(ShowUserMessage);
+
+    XmppSettings settings;
+    try
+    {
+        settings = ReadXmppSettings(config, "/Account", configPath + ": [Account]");
+    }
+    catch ( const XmppSettingsError& error )
+    {
+        throw BackendChoiceError(error.Message());
+    }
+    XmppFactoryHooks hooks;
+    hooks.client.tellUser = ShowUserMessage;
+    hooks.client.askUser = [](const wxString& question)
+    {
+        return AskUser(question, "Accept", "Decline");
+    };
+    hooks.askPassword = AskForPassword;
+    return MakeXmppSkypeFactory(settings, hooks);
+}

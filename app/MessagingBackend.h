@@ -1,0 +1,37 @@
+#pragma once
+
+// Which messaging client the panel uses: `--backend sim|xmpp` on the command
+// line, else the `backend` key of the configuration's [Account] group, else
+// the built-in simulated client.
+
+#include "skype/SkypeApi.h"
+
+#include <wx/arrstr.h>
+
+#include <stdexcept>
+
+class wxConfigBase;
+
+enum class MessagingBackend
+{
+    Simulated,
+    Xmpp
+};
+
+// A choice that cannot be used; the text says what is wrong.
+class BackendChoiceError : public std::runtime_error
+{
+public:
+    explicit BackendChoiceError(const wxString& what) : std::runtime_error(what.utf8_string()) {}
+    wxString Message() const { return wxString::FromUTF8(what()); }
+};
+
+// arguments are the program's arguments after its name.
+MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wxConfigBase& config,
+                                        const wxString& configPath);
+
+// The factory of the chosen client, wired to the program's messages, its
+// question box and its sign-in window. Throws BackendChoiceError when the
+// account settings cannot be used.
+SkypeFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
+                                  const wxString& configPath);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The small window that asks for the messaging account's password when
+// neither the keyring nor a password file has it.
+
+#include <wx/string.h>
+
+#include <optional>
+
+struct SignInAnswer
+{
+    wxString password;
+    bool remember = false;
+};
+
+// Nothing when the user cancels. "Remember" is offered only with a keyring.
+std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAvailable);
