@@ -2,6 +2,9 @@
 
 #include <strophe.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -12,8 +15,9 @@ namespace
 const char* const RosterRequestId = "vantor-roster";
 // Stanzas waiting for a stream; beyond this the oldest are dropped.
 const size_t OutboxLimit = 10000;
-// How long one turn of libstrophe's loop may wait for the network.
-const unsigned long PollMs = 20;
+// How long one turn of the loop may wait for the network or for a stanza to
+// send; timed work (keep-alive, acknowledgements) runs at least this often.
+const int PollMs = 20;
 // How long a goodbye may take when the link is stopped.
 const std::chrono::milliseconds SignOutLimit(1000);
 
@@ -37,6 +41,8 @@ struct XmppLink::Callbacks
     bool signedIn = false;
     bool authenticationFailed = false;
     std::string certificateProblem;
+    int socket = -1;
+    unsigned long stanzasReceived = 0;
 
     static thread_local Callbacks* current;
 
@@ -53,6 +59,15 @@ struct XmppLink::Callbacks
         if ( current )
             current->certificateProblem = message ? message : "unknown error";
         return 0; // never accept a certificate that does not verify
+    }
+
+    // Learns the stream's socket, so that the loop can wait for it and for
+    // stanzas to send at once; keeps the library's keep-alive settings.
+    static int OnSocket(xmpp_conn_t* conn, void* socket)
+    {
+        if ( current )
+            current->socket = *static_cast<int*>(socket);
+        return xmpp_sockopt_cb_keepalive(conn, socket);
     }
 
     static void OnConnection(xmpp_conn_t* conn, xmpp_conn_event_t event, int,
@@ -80,6 +95,7 @@ struct XmppLink::Callbacks
     static int OnStanza(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void* userdata)
     {
         auto* self = static_cast<Callbacks*>(userdata);
+        ++self->stanzasReceived;
         char* text = nullptr;
         size_t length = 0;
         if ( xmpp_stanza_to_text(stanza, &text, &length) == XMPP_EOK )
@@ -116,6 +132,8 @@ XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
       m_timing(timing)
 {
     InitialiseLibraryOnce();
+    if ( pipe(m_wakePipe) != 0 )
+        m_wakePipe[0] = m_wakePipe[1] = -1;
 }
 
 XmppLink::~XmppLink()
@@ -125,9 +143,15 @@ XmppLink::~XmppLink()
         m_stopping = true;
     }
     m_wake.notify_all();
+    WakeUp();
     if ( m_thread.joinable() )
         m_thread.join();
     std::fill(m_password.begin(), m_password.end(), '\0');
+    for ( int fd : m_wakePipe )
+    {
+        if ( fd >= 0 )
+            close(fd);
+    }
 }
 
 void XmppLink::Start()
@@ -144,6 +168,14 @@ void XmppLink::Send(std::string stanzaXml)
     if ( m_outbox.size() >= OutboxLimit )
         m_outbox.pop_front();
     m_outbox.push_back(std::move(stanzaXml));
+    WakeUp();
+}
+
+void XmppLink::WakeUp()
+{
+    const char byte = 1;
+    if ( m_wakePipe[1] >= 0 )
+        (void)!write(m_wakePipe[1], &byte, 1);
 }
 
 void XmppLink::RetryNow()
@@ -192,6 +224,7 @@ bool XmppLink::RunOneAttempt()
     if ( !m_account.cafile.empty() )
         xmpp_conn_set_cafile(conn, m_account.cafile.c_str());
     xmpp_conn_set_certfail_handler(conn, &Callbacks::OnCertificateFailure);
+    xmpp_conn_set_sockopt_callback(conn, &Callbacks::OnSocket);
     xmpp_handler_add(conn, &Callbacks::OnStanza, nullptr, nullptr, nullptr, &callbacks);
 
     const char* host = m_account.host.empty() ? nullptr : m_account.host.c_str();
@@ -202,23 +235,10 @@ bool XmppLink::RunOneAttempt()
     std::chrono::steady_clock::time_point signOutBy{};
     while ( !callbacks.over )
     {
-        xmpp_run_once(ctx, PollMs);
-        if ( callbacks.signedIn )
-        {
-            std::deque<std::string> outgoing;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                outgoing.swap(m_outbox);
-            }
-            for ( const std::string& xml : outgoing )
-            {
-                if ( xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str()) )
-                {
-                    xmpp_send(conn, stanza);
-                    xmpp_stanza_release(stanza);
-                }
-            }
-        }
+        WaitForNetworkOrWork(ctx, conn, callbacks.socket);
+        RunLibrary(ctx, callbacks);
+        if ( callbacks.signedIn && SendOutbox(ctx, conn) )
+            RunLibrary(ctx, callbacks);
         if ( m_stopping )
         {
             if ( signOutBy == std::chrono::steady_clock::time_point{} )
@@ -250,6 +270,56 @@ bool XmppLink::RunOneAttempt()
     else
         SetState(XmppLinkState::Waiting, "The server " + domain + " cannot be reached");
     return callbacks.signedIn;
+}
+
+// Sleeps until the stream's socket has something to read (or, with stanzas
+// queued inside the library, room to write), a stanza waits to be sent, or
+// the poll period is over. Before the socket exists the library waits itself.
+void XmppLink::WaitForNetworkOrWork(xmpp_ctx_t* ctx, xmpp_conn_t* conn, int socket)
+{
+    if ( socket < 0 )
+    {
+        xmpp_run_once(ctx, PollMs);
+        return;
+    }
+    pollfd fds[2] = { { socket, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
+    if ( xmpp_conn_send_queue_len(conn) > 0 )
+        fds[0].events |= POLLOUT;
+    if ( poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, PollMs) > 0 && (fds[1].revents & POLLIN) )
+    {
+        char drained[64];
+        (void)!read(m_wakePipe[0], drained, sizeof(drained));
+    }
+}
+
+// One turn of the library, repeated while it hands over stanzas: a TLS
+// record may hold more than one, and the rest waits in the library.
+void XmppLink::RunLibrary(xmpp_ctx_t* ctx, const Callbacks& callbacks)
+{
+    unsigned long before;
+    do
+    {
+        before = callbacks.stanzasReceived;
+        xmpp_run_once(ctx, 0);
+    } while ( callbacks.stanzasReceived != before && !callbacks.over );
+}
+
+bool XmppLink::SendOutbox(xmpp_ctx_t* ctx, xmpp_conn_t* conn)
+{
+    std::deque<std::string> outgoing;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        outgoing.swap(m_outbox);
+    }
+    for ( const std::string& xml : outgoing )
+    {
+        if ( xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str()) )
+        {
+            xmpp_send(conn, stanza);
+            xmpp_stanza_release(stanza);
+        }
+    }
+    return !outgoing.empty();
 }
 
 void XmppLink::WaitBeforeRetry(std::chrono::milliseconds pause)

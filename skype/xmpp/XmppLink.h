@@ -19,6 +19,9 @@
 #include <string>
 #include <thread>
 
+struct _xmpp_ctx_t;
+struct _xmpp_conn_t;
+
 struct XmppAccount
 {
     std::string jid;        // bare JID of the account, e.g. "alice@example.org"
@@ -88,6 +91,10 @@ public:
 private:
     void Run();
     bool RunOneAttempt();
+    void WaitForNetworkOrWork(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn, int socket);
+    void RunLibrary(_xmpp_ctx_t* ctx, const Callbacks& callbacks);
+    bool SendOutbox(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn);
+    void WakeUp();
     void WaitBeforeRetry(std::chrono::milliseconds pause);
     void SetState(XmppLinkState state, const std::string& reason = std::string());
     void Deliver(const XmppLinkEvent& event);
@@ -103,5 +110,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::string> m_outbox;
     bool m_retryNow = false;
+    // Written to by Send, so that the network thread wakes at once.
+    int m_wakePipe[2] = { -1, -1 };
     std::thread m_thread;
 };
