@@ -50,6 +50,8 @@ https_ports = { }
 c2s_require_encryption = true
 s2s_require_encryption = true
 authentication = "internal_hashed"
+-- Chat commands are small and wait for their answers: send them at once.
+network_settings = { nagle = false }
 modules_enabled = { "roster", "saslauth", "tls", "disco", "carbons", "smacks", "ping", "presence", "posix" }
 modules_disabled = { "s2s" }
 VirtualHost "localhost"

@@ -2,7 +2,10 @@
 
 #include <strophe.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,11 +65,16 @@ struct XmppLink::Callbacks
     }
 
     // Learns the stream's socket, so that the loop can wait for it and for
-    // stanzas to send at once; keeps the library's keep-alive settings.
+    // stanzas to send at once. Commands are small and wait for their reply:
+    // they leave at once instead of waiting to be coalesced (Nagle). The
+    // library's keep-alive settings stay.
     static int OnSocket(xmpp_conn_t* conn, void* socket)
     {
+        const int fd = *static_cast<int*>(socket);
         if ( current )
-            current->socket = *static_cast<int*>(socket);
+            current->socket = fd;
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         return xmpp_sockopt_cb_keepalive(conn, socket);
     }
 

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,10 +23,12 @@ wxString Script()
     return VANTOR_SOURCE_DIR "/scripts/xmpp-server.sh";
 }
 
+// Through the C library rather than the toolkit: a server kept for a whole
+// program run is stopped after the application object has gone. Every word
+// of the command is ours (the script and a folder made here), quoted.
 bool RunQuietly(const wxString& command)
 {
-    wxArrayString output, errors;
-    return wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+    return std::system((command + " >/dev/null 2>&1").utf8_str()) == 0;
 }
 
 } // anonymous namespace
