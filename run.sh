@@ -2,52 +2,86 @@
 # Builds VantorVideo and starts the panel on the built-in simulated messaging
 # client. Without a display it runs on a virtual one, saves a screenshot of the
 # painted panel to build/screenshot.png and prints that path.
+#
+#   ./run.sh             the panel on the simulated client
+#   ./run.sh --network   a local XMPP server, the gateway program and the panel
+#                        on XMPP, all on this machine
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-if [ -n "${DISPLAY:-}" ]; then
-  vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}"
-else
-  vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_HEADLESS_PACKAGES[@]}"
-fi
+
+network=false
+case "${1:-}" in
+  "") ;;
+  --network) network=true ;;
+  *) echo "usage: ./run.sh [--network]" >&2; exit 2 ;;
+esac
+
+packages=("${VANTOR_BUILD_PACKAGES[@]}")
+[ -n "${DISPLAY:-}" ] || packages+=("${VANTOR_HEADLESS_PACKAGES[@]}")
+$network && packages+=(prosody lua-unbound openssl)
+vantor_install_packages "${packages[@]}"
 
 vantor_configure_and_build build -DVANTOR_TESTS=OFF
-program=build/bin/vantorvideo
+program=$PWD/build/bin/vantorvideo
+screenshot=$PWD/build/screenshot.png
 
-if [ -n "${DISPLAY:-}" ]; then
-  exec "$program"
+demo=$(mktemp -d)
+cleanup() {
+  [ -n "${gateway_pid:-}" ] && kill "$gateway_pid" 2>/dev/null
+  $network && scripts/xmpp-server.sh stop "$demo/server"
+  rm -rf "$demo"
+}
+trap cleanup EXIT
+mkdir -p "$demo/config"
+
+if $network; then
+  port=$(scripts/xmpp-server.sh free-port)
+  scripts/xmpp-server.sh start "$demo/server" "$port" panel panel-demo gate gate-demo
+  for account in panel gate; do
+    printf '%s-demo\n' "$account" > "$demo/$account.password"
+    chmod 600 "$demo/$account.password"
+  done
+  cat > "$demo/gateway.conf" <<CONF
+[Gateway]
+jid=gate@localhost
+host=127.0.0.1
+port=$port
+cafile=$demo/server/ca.pem
+password_file=$demo/gate.password
+owners=panel@localhost
+cameras_online=5
+CONF
+  build/bin/vantor-gateway --config "$demo/gateway.conf" --log "$demo/gateway.log" &
+  gateway_pid=$!
+  # The panel signs in as panel@localhost; gate@localhost is its gateway.
+  cat > "$demo/config/Corvane.conf" <<CONF
+[Account]
+backend=xmpp
+jid=panel@localhost
+host=127.0.0.1
+port=$port
+cafile=$demo/server/ca.pem
+password_file=$demo/panel.password
+[Controls/panel@localhost]
+gateway1=gate@localhost
+CONF
+  echo "Local XMPP server on 127.0.0.1:$port; the gateway logs to $demo/gateway.log"
+else
+  # The simulated client's demo user has one of its gateways already chosen,
+  # so the headless screenshot shows its cameras online.
+  printf '[Controls/vantor.user]\ngateway1=gateway.frontdoor\n' > "$demo/config/Corvane.conf"
 fi
 
-screenshot=$PWD/build/screenshot.png
-# The headless demo keeps its own configuration, in which one of the simulated
-# gateways is already chosen, so the screenshot shows its cameras online.
-demo_config=$(mktemp -d)
-trap 'rm -rf "$demo_config"' EXIT
-printf '[Controls/vantor.user]\ngateway1=gateway.frontdoor\n' > "$demo_config/Corvane.conf"
-XDG_CONFIG_HOME=$demo_config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-  program=$1; screenshot=$2
-  "$program" & pid=$!
-  # Wait for the panel to be mapped, then give it time to paint and to attach.
-  for _ in $(seq 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "\"VantorVideo\|\"Mini"; then break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep "${VANTOR_SCREENSHOT_DELAY:-3}"
-  # Select camera 1, as a user would, so the screenshot shows a selection:
-  # click the middle of its button (placed by the skin) and move away.
-  skin=$(dirname "$program")/skinfiles/MiniVantorSkin/skin.xml
-  pos=$(grep -o "<button_cam1_online [^>]*pos=\"[0-9]*,[0-9]*\"" "$skin" | grep -o "[0-9]*,[0-9]*\"$" | tr -d \")
-  window=$(xdotool search --name "^VantorVideo\$" 2>/dev/null | head -n 1)
-  if [ -n "$pos" ] && [ -n "$window" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + ${pos%,*} + 17)) $((Y + ${pos#*,} + 17)) click 1
-    sleep 0.3
-    xdotool mousemove 700 500
-    sleep 1.5
+if [ -n "${DISPLAY:-}" ]; then
+  if $network; then
+    XDG_CONFIG_HOME=$demo/config "$program"
+  else
+    exec "$program"
   fi
-  import -window root "$screenshot"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-' _ "$program" "$screenshot"
+  exit
+fi
+
+XDG_CONFIG_HOME=$demo/config xvfb-run -a -s "-screen 0 800x600x24" \
+  scripts/headless-demo.sh "$program" "$screenshot"
 echo "$screenshot"

@@ -9,10 +9,12 @@
 #       the server in the background and waits until it accepts connections;
 #       its process id is in FOLDER/prosody.pid
 #   scripts/xmpp-server.sh stop FOLDER
+#   scripts/xmpp-server.sh free-port
+#       prints a port on 127.0.0.1 that nobody listens on
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 start FOLDER PORT [USER PASSWORD]... | stop FOLDER" >&2
+  echo "usage: $0 start FOLDER PORT [USER PASSWORD]... | stop FOLDER | free-port" >&2
   exit 2
 }
 
@@ -88,8 +90,22 @@ stop() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
+free_port() {
+  local port
+  for _ in $(seq 200); do
+    port=$((20000 + RANDOM % 30000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "No free port found" >&2
+  return 1
+}
+
 case "${1:-}" in
   start) [ $# -ge 3 ] || usage; shift; start "$@" ;;
   stop) [ $# -eq 2 ] || usage; stop "$2" ;;
+  free-port) [ $# -eq 1 ] || usage; free_port ;;
   *) usage ;;
 esac
