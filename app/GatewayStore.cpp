@@ -7,7 +7,10 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <wx/regex.h>
+
 #include <memory>
+#include <set>
 
 wxArrayString g_gateways;
 wxString g_currentUser;
@@ -29,15 +32,68 @@ wxString UserConfigFile()
     return dir + "/Corvane.conf";
 }
 
+namespace
+{
+
+// Collects the numbers of the lines the toolkit's parser complains about,
+// instead of letting its error box come up over the panel.
+class SkippedLines : public wxLog
+{
+public:
+    SkippedLines() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~SkippedLines() override { wxLog::SetActiveTarget(m_previous); }
+
+    const std::set<unsigned long>& Lines() const { return m_lines; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if ( level > wxLOG_Warning )
+            return;
+        static const wxRegEx lineNumber("line ([0-9]+)");
+        unsigned long line = 0;
+        if ( lineNumber.Matches(text) && lineNumber.GetMatch(text, 1).ToULong(&line) )
+            m_lines.insert(line);
+    }
+
+private:
+    wxLog* m_previous;
+    std::set<unsigned long> m_lines;
+};
+
+// Once a run for each file: the store is opened again at every reload.
+void TellAboutSkippedLinesOnce(const wxString& file, const std::set<unsigned long>& lines)
+{
+    static std::set<wxString> told;
+    if ( lines.empty() || !told.insert(file).second )
+        return;
+    wxString numbers;
+    for ( unsigned long line : lines )
+        numbers += (numbers.empty() ? "" : ", ") + wxString::Format("%lu", line);
+    ShowUserMessage("Some lines of the configuration file " + file
+                    + " cannot be read and were skipped (" + (lines.size() == 1 ? "line " : "lines ")
+                    + numbers + "); the rest of the file is used.");
+}
+
+} // anonymous namespace
+
 std::unique_ptr<wxFileConfig> OpenStore()
 {
     // A damaged file (a line "=value") trips an assertion inside the toolkit's
     // parser, whose dialog would stop the program; the parser reads on and
     // keeps every well-formed entry, so assertions are off while it runs.
-    const wxAssertHandler_t assertHandler = wxSetAssertHandler(nullptr);
-    auto store = std::make_unique<wxFileConfig>("Corvane", wxString(), UserConfigFile(), wxString(),
-                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    wxSetAssertHandler(assertHandler);
+    const wxString file = UserConfigFile();
+    std::set<unsigned long> skipped;
+    std::unique_ptr<wxFileConfig> store;
+    {
+        SkippedLines complaints;
+        const wxAssertHandler_t assertHandler = wxSetAssertHandler(nullptr);
+        store = std::make_unique<wxFileConfig>("Corvane", wxString(), file, wxString(),
+                                               wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+        wxSetAssertHandler(assertHandler);
+        skipped = complaints.Lines();
+    }
+    TellAboutSkippedLinesOnce(file, skipped);
     return store;
 }
 

@@ -183,9 +183,16 @@ TEST_F(GatewayStoreTest, ADamagedFileStillGivesItsGateways)
         ASSERT_EQ(damaged.size(), out.Write(damaged.data(), damaged.size()));
     }
 
+    testing_support::MessageBoxRecorder boxes;
     EXPECT_EQ(List({ "a", "b" }), LoadFor("alice"));
     SaveFor("alice", List({ "c" }));
     EXPECT_EQ(List({ "c" }), LoadFor("alice"));
+
+    // One notice for the whole run, however often the list is read again.
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Some lines of the configuration file " + m_config.ConfigFile("Corvane")
+              + " cannot be read and were skipped (lines 1, 2, 7, 8); the rest of the file is used.",
+              boxes.Boxes()[0].message);
 }
 
 class HostileHandleTest : public GatewayStoreTest, public ::testing::WithParamInterface<const char*>
