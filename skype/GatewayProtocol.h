@@ -1,8 +1,10 @@
 #pragma once
 
-// The vocabulary of the gateway chat: the command texts the program sends,
-// the reply texts it recognises, and the custom events through which replies
-// and call changes reach the control panel.
+// The gateway chat as the program hears it: how reply texts are recognised,
+// and the custom events through which replies and call changes reach the
+// control panel. The words themselves are shared with the gateway devices.
+
+#include "device/GatewayTexts.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -40,39 +42,3 @@ struct GatewayReply
 // optional sign, digits up to the first non-digit; none give 0). A body that
 // matches nothing gives no reply.
 std::optional<GatewayReply> ClassifyReply(const wxString& body);
-
-// The command texts the program sends.
-namespace GatewayCommand
-{
-    wxString Camera(int camera);        // "cam1" .. "cam4"
-    wxString CameraPairing(int camera); // "campairing1" .. "campairing4"
-    inline constexpr char Play[] = "play";
-    inline constexpr char Stop[] = "stop";
-    inline constexpr char Record[] = "record";
-    inline constexpr char MuteOn[] = "Mute On";
-    inline constexpr char MuteOff[] = "Mute Off";
-}
-
-// The reply texts a gateway sends (the simulated gateways use them too).
-namespace GatewayReplyText
-{
-    inline constexpr wchar_t Camera1Selected[] = L"Cam1 is selected!!!";
-    inline constexpr wchar_t Camera2Selected[] = L"Cam2 is selected!!!";
-    inline constexpr wchar_t Camera3Selected[] = L"Cam3 is selected!!!";
-    inline constexpr wchar_t Camera4Selected[] = L"Cam4 is selected!!!";
-    inline constexpr wchar_t CameraStatus[] = L"Cam Status";    // followed by the online mask
-    inline constexpr wchar_t CameraPairing[] = L"Cam Pairing";  // followed by a number
-    inline constexpr wchar_t MuteOnDone[] = L"Mute On Done";
-    inline constexpr wchar_t MuteOffDone[] = L"Mute Off Done";
-    inline constexpr wchar_t PlaySent[] = L"Play Sent";
-    inline constexpr wchar_t RecordSent[] = L"Record Sent";
-    inline constexpr wchar_t RecordLimitReached[] = L"2-hour limit reach. Stop Recording...";
-    inline constexpr wchar_t SdCardFull[] = L"SD Card Full or Write SD Card Error. Stop Recording...";
-    inline constexpr wchar_t PlaybackFinished[] = L"Video Playback Finished";
-    inline constexpr wchar_t NothingToStop[] = L"Nothing to Stop";
-    inline constexpr wchar_t NoSdCard[] = L"No SD Card";
-    inline constexpr wchar_t StopSent[] = L"Stop Sent";
-
-    // Camera1Selected .. Camera4Selected for camera 1 .. 4.
-    wxString CameraSelected(int camera);
-}
