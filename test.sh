@@ -50,6 +50,7 @@ vantor_configure_and_build build "${whole_suite[@]}"
 echo "== tests"
 run_suite build
 [ "${1:-}" = "--quick" ] && exit 0
+packaging/check-package.sh
 
 echo "== build with sanitizers"
 vantor_configure_and_build build-asan "${whole_suite[@]}" -DVANTOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
