@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "skype/sim/SimScheduler.h"
 #include "support/Clicks.h"
 #include "support/ErrorLogRecorder.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
+#include "support/ManualClock.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
@@ -58,6 +60,37 @@ TEST(Harness, RunLoopUntilLetsTimersFireAndGivesUp)
     EXPECT_TRUE(RunLoopUntil([&] { return ticks >= 3; }, 2000));
     timer.Stop();
     EXPECT_FALSE(RunLoopUntil([] { return false; }, 50));
+}
+
+// Tests of the simulated client that see "nothing came" over a simulated hour
+// rely on the clock stopping at every due time and letting through what the
+// actions queue before it returns.
+TEST(Harness, ManualClockStopsAtEachDueTimeAndLetsQueuedEventsThrough)
+{
+    const auto clock = std::make_shared<ManualClock>();
+    SimScheduler scheduler(clock);
+    wxEvtHandler receiver;
+    std::vector<wxString> heard;
+    for ( int dueMs : { 10, 20, 30 } )
+        scheduler.After(dueMs, [&, dueMs]
+        {
+            receiver.CallAfter([&, dueMs]
+            {
+                const long nowMs = static_cast<long>(clock->Elapsed().count());
+                heard.push_back(wxString::Format("%d@%ld", dueMs, nowMs));
+            });
+        });
+
+    EXPECT_TRUE(clock->AdvanceUntil([&] { return heard.size() == 2; }, std::chrono::hours(1)));
+    EXPECT_EQ((std::vector<wxString>{ "10@10", "20@20" }), heard);
+    // While the GUI thread sleeps, what falls due waits.
+    clock->SleepFor(std::chrono::milliseconds(15));
+    EXPECT_EQ(2u, heard.size());
+    clock->Advance(0);
+    EXPECT_EQ((std::vector<wxString>{ "10@10", "20@20", "30@35" }), heard);
+    clock->Advance(std::chrono::hours(1));
+    EXPECT_EQ(3u, heard.size());
+    EXPECT_EQ(35 + 3600000, clock->Elapsed().count());
 }
 
 TEST(Harness, ConfigurationGoesToTheTemporaryFolder)
