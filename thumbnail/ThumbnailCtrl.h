@@ -52,12 +52,6 @@ public:
     virtual bool Navigate(int keyCode, int flags);
     using wxScrolledWindow::Navigate;
 
-    // The control keeps its own freeze count: while frozen it neither updates
-    // its scrollbars nor paints; the last Thaw does both once.
-    void Freeze();
-    void Thaw();
-    bool IsFrozen() const { return m_freezeCount > 0; }
-
     wxThumbnailItem* GetItem(int n) const;
     bool IsSelected(int n) const;
     const std::vector<int>& GetSelections() const { return m_selections; }
@@ -88,6 +82,12 @@ public:
     int GetMargin() const { return m_margin; }
     int GetCaptionHeight() const { return m_captionHeight; }
     const wxBitmap& GetBuffer() const { return m_buffer; }
+
+protected:
+    // While frozen (the toolkit's Freeze and Thaw, counted by the toolkit) the
+    // control neither updates its scrollbars nor paints; the last Thaw does
+    // both once.
+    void DoThaw() override;
 
 private:
     void Init();
@@ -128,7 +128,6 @@ private:
     int m_spacing;
     int m_margin;
     int m_captionHeight;
-    int m_freezeCount;
     int m_anchorItem;
     int m_lastSelected;
     int m_focusItem;
