@@ -89,6 +89,23 @@ wxSkinBoxInfo ReadBox(const SkinXmlElement& node, bool withAnchor)
     return box;
 }
 
+// The attributes a "SimpleFrame" and a "Frame" share. False, with the clash
+// logged, when a frame of the same kind has the name already.
+template <typename Map, typename Info>
+bool ReadFrameAttributes(const SkinXmlElement& element, const Map& frames, wxString& name,
+                         Info& info)
+{
+    name = Attr(element, "name");
+    if ( frames.count(name) )
+    {
+        wxLogError("Frame named \"%s\" allready in use", name);
+        return false;
+    }
+    info.movable = AttrIs(element, "movable", "yes", "no");
+    info.layout = Attr(element, "guibuilder");
+    return true;
+}
+
 // The children a "SimpleFrame" and a "Frame" share; false when the child is
 // not one of them.
 template <typename Info>
@@ -272,17 +289,11 @@ void wxSkinDescription::ReadRootProperties(const SkinXmlElement& root)
 
 void wxSkinDescription::ReadSimpleFrame(const SkinXmlElement& element)
 {
-    const wxString name = Attr(element, "name");
-    if ( m_simpleFrames.count(name) )
-    {
-        wxLogError("Frame named \"%s\" allready in use", name);
-        return;
-    }
-
+    wxString name;
     wxSkinSimpleFrameInfo info;
-    info.movable = AttrIs(element, "movable", "yes", "no");
+    if ( !ReadFrameAttributes(element, m_simpleFrames, name, info) )
+        return;
     info.skin = Attr(element, "skin");
-    info.layout = Attr(element, "guibuilder");
     ForEachElement(element, [&info](const SkinXmlElement& child)
     {
         if ( ReadCommonFrameChild(child, info) )
@@ -302,16 +313,10 @@ void wxSkinDescription::ReadSimpleFrame(const SkinXmlElement& element)
 
 void wxSkinDescription::ReadFrame(const SkinXmlElement& element)
 {
-    const wxString name = Attr(element, "name");
-    if ( m_frames.count(name) )
-    {
-        wxLogError("Frame named \"%s\" allready in use", name);
-        return;
-    }
-
+    wxString name;
     wxSkinFrameInfo info;
-    info.movable = AttrIs(element, "movable", "yes", "no");
-    info.layout = Attr(element, "guibuilder");
+    if ( !ReadFrameAttributes(element, m_frames, name, info) )
+        return;
     ForEachElement(element, [&](const SkinXmlElement& child)
     {
         if ( ReadCommonFrameChild(child, info) )
