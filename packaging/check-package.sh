@@ -56,7 +56,10 @@ for program in "$root"/usr/bin/*; do
   expect "usr/share/man/man1/$(basename "$program").1.gz"
 done
 if [ -e "$root/usr/bin/vantor-gateway" ]; then
-  expect usr/lib/systemd/system/vantor-gateway.service
+  expect usr/lib/systemd/system/vantor-gateway.service usr/lib/sysusers.d/vantor-gateway.conf
+  for script in postinst prerm postrm; do
+    dpkg-deb -I "$deb" "$script" >/dev/null || fail "the package has no $script for the gateway service"
+  done
   [ ! -e gateway/vantor-gateway.conf.example ] \
     || expect usr/share/doc/vantorvideo/examples/vantor-gateway.conf.example
 fi
