@@ -1,0 +1,138 @@
+// vantor-gateway --config FILE [--log FILE]
+//
+// A camera gateway on an XMPP account, without a display: it runs until it
+// is sent SIGTERM (or SIGINT), then signs out and exits with status 0. A
+// configuration that cannot be used, or a bad command line, exits with
+// status 2 and says why on stderr; a sign-in that the server refuses exits
+// with status 1.
+
+#include "gateway/GatewayConfig.h"
+#include "gateway/XmppGateway.h"
+
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+
+const int ExitRefused = 1;
+const int ExitUnusable = 2;
+
+void PrintError(const wxString& text)
+{
+    std::fprintf(stderr, "vantor-gateway: %s\n", text.utf8_string().c_str());
+}
+
+struct CommandLine
+{
+    wxString config;
+    wxString log;
+};
+
+// --config FILE and --log FILE, also as --config=FILE; nothing else.
+std::optional<CommandLine> ParseCommandLine(int argc, const wxCmdLineArgsArray& argv)
+{
+    CommandLine line;
+    for ( int i = 1; i < argc; ++i )
+    {
+        wxString argument = argv[i];
+        wxString* target = nullptr;
+        for ( const auto& [name, field] : { std::make_pair("--config", &line.config),
+                                            std::make_pair("--log", &line.log) } )
+        {
+            if ( argument == name && i + 1 < argc )
+            {
+                target = field;
+                argument = argv[++i];
+            }
+            else if ( argument.StartsWith(wxString(name) + "=", &argument) )
+            {
+                target = field;
+            }
+        }
+        if ( !target || argument.empty() )
+            return std::nullopt;
+        *target = argument;
+    }
+    if ( line.config.empty() )
+        return std::nullopt;
+    return line;
+}
+
+} // anonymous namespace
+
+class GatewayApp : public wxAppConsole
+{
+public:
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+private:
+    static void OnStopSignal(int) { wxTheApp->ExitMainLoop(); }
+
+    int m_exitCode = 0;
+    std::shared_ptr<XmppGateway> m_gateway;
+};
+
+wxIMPLEMENT_APP_CONSOLE(GatewayApp);
+
+bool GatewayApp::OnInit()
+{
+    const std::optional<CommandLine> line = ParseCommandLine(argc, argv);
+    if ( !line )
+    {
+        std::fprintf(stderr, "usage: vantor-gateway --config FILE [--log FILE]\n");
+        m_exitCode = ExitUnusable;
+        return true;
+    }
+
+    try
+    {
+        const GatewayConfig config = ReadGatewayConfig(line->config);
+        std::string password = GatewayPassword(config, line->config);
+        if ( !line->log.empty() )
+        {
+            wxLogNull quiet;
+            if ( !wxFFile(line->log, "ab").IsOpened() )
+                throw GatewayConfigError("the log " + line->log + " cannot be written");
+        }
+
+        XmppGateway::Options options;
+        options.logPath = line->log;
+        options.giveUp = [this](const wxString& reason)
+        {
+            PrintError(reason);
+            m_exitCode = ExitRefused;
+            ExitMainLoop();
+        };
+        m_gateway = XmppGateway::Create(config, std::move(password), options);
+    }
+    catch ( const GatewayConfigError& error )
+    {
+        PrintError(error.Message());
+        m_exitCode = ExitUnusable;
+    }
+    return true;
+}
+
+int GatewayApp::OnRun()
+{
+    if ( m_exitCode != 0 )
+        return m_exitCode;
+    SetSignalHandler(SIGTERM, &GatewayApp::OnStopSignal);
+    SetSignalHandler(SIGINT, &GatewayApp::OnStopSignal);
+    m_gateway->Start();
+    const int loopResult = wxAppConsole::OnRun();
+    return m_exitCode != 0 ? m_exitCode : loopResult;
+}
+
+int GatewayApp::OnExit()
+{
+    m_gateway.reset();
+    return wxAppConsole::OnExit();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The configuration of vantor-gateway, an INI file:
+//
+//   [Gateway]   the XMPP account (jid, host, port, cafile, password_file, as
+//               for the panel), owners (the bare JIDs it obeys, separated by
+//               commas) and the device's behaviour (cameras_online, sd_card,
+//               pairing and the delays, named as in the simulator's scenarios)
+//   [Commands]  select, pairing, record, play, stop, mute_on, mute_off: a
+//               program and its arguments to run for that action, "%n"
+//               standing for the camera number
+//
+// Every key is optional but jid and owners. Unknown groups and keys and bad
+// values are errors that name the file, the key and what is wrong.
+
+#include "device/DeviceSettings.h"
+#include "device/GatewayDevice.h"
+#include "skype/xmpp/XmppSettings.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class GatewayConfigError : public std::runtime_error
+{
+public:
+    explicit GatewayConfigError(const wxString& what) : std::runtime_error(what.utf8_string()) {}
+    wxString Message() const { return wxString::FromUTF8(what()); }
+};
+
+// The program to run for an action.
+struct ActionCommand
+{
+    wxString key;                // its key in [Commands], e.g. "record"
+    std::vector<wxString> words; // the program, then its arguments
+};
+
+struct GatewayConfig
+{
+    XmppSettings xmpp;
+    std::vector<wxString> owners; // bare JIDs in lower case
+    DeviceSettings device;
+    std::map<DeviceAction, ActionCommand> commands;
+};
+
+GatewayConfig ReadGatewayConfig(const wxString& path);
+
+// The account's password: from the password file when the configuration
+// names one, otherwise from the keyring. Throws GatewayConfigError.
+std::string GatewayPassword(const GatewayConfig& config, const wxString& path);
+
+// Splits a command line into words, as a shell would split plain words but
+// without any of its expansions: blanks separate words; '...' keeps
+// everything inside as it is; "..." keeps everything but a backslash
+// before " or \; outside quotes a backslash keeps the next character.
+// Throws GatewayConfigError("...") with what is wrong (an unclosed quote).
+std::vector<wxString> SplitCommandWords(const wxString& text);
