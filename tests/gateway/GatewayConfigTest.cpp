@@ -1,0 +1,217 @@
+// The gateway's configuration file: what a good one gives, and what each
+// kind of fault says (the file, the key and what is wrong).
+
+#include "gateway/GatewayConfig.h"
+#include "support/TempDir.h"
+
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using testing_support::TempDir;
+
+namespace
+{
+
+const char* const Account = "[Gateway]\njid = gate@example.org\nowners = alice@example.org\n";
+
+class GatewayConfigTest : public ::testing::Test
+{
+protected:
+    wxString Write(const std::string& text) { return m_dir.Write("gateway.conf", text); }
+
+    // The message of the error that reading the text gives, with the
+    // file's path shown as FILE.
+    std::string ErrorOf(const std::string& text)
+    {
+        const wxString path = Write(text);
+        try
+        {
+            ReadGatewayConfig(path);
+        }
+        catch ( const GatewayConfigError& error )
+        {
+            wxString message = error.Message();
+            message.Replace(path, "FILE");
+            return message.utf8_string();
+        }
+        return "(no error)";
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
+{
+    const wxString caFile = m_dir.Write("ca.pem", "x");
+    const GatewayConfig config = ReadGatewayConfig(Write(
+        "# a comment\n"
+        "[Gateway]\n"
+        "jid = gate@example.org\n"
+        "host = 127.0.0.1\n"
+        "port = 5223\n"
+        "cafile = " + caFile.utf8_string() + "\n"
+        "password_file = /etc/gate.password\n"
+        "owners = Alice@Example.org , bob@example.org\n"
+        "cameras_online = 9\n"
+        "sd_card = fills_up\n"
+        "pairing = never\n"
+        "greeting_delay_ms = 1\n"
+        "greeting_repeat_ms = 2\n"
+        "reply_delay_ms = 3\n"
+        "pairing_delay_ms = 4\n"
+        "call_length_ms = 5\n"
+        "playback_ms = 6\n"
+        "sd_full_after_ms = 7\n"
+        "record_limit_ms = 86400000\n"
+        "[Commands]\n"
+        "select = /usr/bin/camctl select %n\n"
+        "record = sdctl \"start recording\" 'a;b' $(x) $HOME \\\"q\n"));
+
+    EXPECT_EQ("gate@example.org", config.xmpp.account.jid);
+    EXPECT_EQ("127.0.0.1", config.xmpp.account.host);
+    EXPECT_EQ(5223, config.xmpp.account.port);
+    EXPECT_EQ(caFile.utf8_string(), config.xmpp.account.cafile);
+    EXPECT_EQ("/etc/gate.password", config.xmpp.passwordFile);
+    EXPECT_EQ((std::vector<wxString>{ "alice@example.org", "bob@example.org" }), config.owners);
+
+    const DeviceSettings& device = config.device;
+    EXPECT_EQ(9, device.camerasOnline);
+    EXPECT_EQ(DeviceSdCard::FillsUp, device.sdCard);
+    EXPECT_FALSE(device.pairingAnswers);
+    EXPECT_EQ((std::vector<int>{ 1, 2, 3, 4, 5, 6, 7, 86400000 }),
+              (std::vector<int>{ device.greetingDelayMs, device.greetingRepeatMs, device.replyDelayMs,
+                                 device.pairingDelayMs, device.callLengthMs, device.playbackMs,
+                                 device.sdFullAfterMs, device.recordLimitMs }));
+
+    ASSERT_EQ(2u, config.commands.size());
+    EXPECT_EQ("select", config.commands.at(DeviceAction::SelectCamera).key);
+    EXPECT_EQ((std::vector<wxString>{ "/usr/bin/camctl", "select", "%n" }),
+              config.commands.at(DeviceAction::SelectCamera).words);
+    EXPECT_EQ((std::vector<wxString>{ "sdctl", "start recording", "a;b", "$(x)", "$HOME", "\"q" }),
+              config.commands.at(DeviceAction::Record).words)
+        << "values are taken as written: no escapes, no environment variables";
+}
+
+TEST_F(GatewayConfigTest, LeftOutSettingsKeepTheDevicesDefaults)
+{
+    const GatewayConfig config = ReadGatewayConfig(Write(Account));
+    const DeviceSettings defaults;
+    EXPECT_EQ(defaults.camerasOnline, config.device.camerasOnline);
+    EXPECT_EQ(defaults.sdCard, config.device.sdCard);
+    EXPECT_EQ(defaults.pairingAnswers, config.device.pairingAnswers);
+    for ( const DeviceSettingNames::Delay& delay : DeviceSettingNames::Delays )
+        EXPECT_EQ(defaults.*delay.field, config.device.*delay.field) << delay.name;
+    EXPECT_TRUE(config.commands.empty());
+    EXPECT_TRUE(config.xmpp.passwordFile.empty());
+}
+
+TEST_F(GatewayConfigTest, TheShippedExampleIsValid)
+{
+    const GatewayConfig config = ReadGatewayConfig(VANTOR_SOURCE_DIR "/gateway/vantor-gateway.conf.example");
+    EXPECT_EQ("frontdoor@example.org", config.xmpp.account.jid);
+    EXPECT_EQ((std::vector<wxString>{ "alice@example.org", "bob@example.org" }), config.owners);
+    EXPECT_TRUE(config.commands.empty());
+}
+
+TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
+{
+    const std::string account = Account;
+    const std::pair<std::string, std::string> cases[] = {
+        { account + "colour = red\n", "FILE: colour: unknown key in [Gateway]" },
+        { account + "[Camera]\nzoom = 2\n", "FILE: [Camera]: unknown group (the groups are [Gateway] and [Commands])" },
+        { account + "[Gateway/extra]\na = b\n",
+          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway] and [Commands])" },
+        { "stray = 1\n" + account, "FILE: stray: a setting outside [Gateway] and [Commands]" },
+        { account + "[Commands]\nzoom = camctl zoom\n", "FILE: [Commands] zoom: unknown key in [Commands]" },
+        { account + "[Commands]\nrecord = sdctl \"start\n", "FILE: [Commands] record: the quote \" is not closed" },
+        { account + "[Commands]\nplay =\n",
+          "FILE: [Commands] play: is empty (leave the key out when there is nothing to run)" },
+        { account + "cameras_online = 16\n", "FILE: cameras_online: \"16\" is not a whole number from 0 to 15" },
+        { account + "reply_delay_ms = soon\n",
+          "FILE: reply_delay_ms: \"soon\" is not a whole number from 0 to 86400000" },
+        { account + "call_length_ms = -1\n",
+          "FILE: call_length_ms: \"-1\" is not a whole number from 0 to 86400000" },
+        { account + "sd_card = full\n", "FILE: sd_card: \"full\" is not one of absent, fills_up, present" },
+        { account + "pairing = maybe\n", "FILE: pairing: \"maybe\" is not one of answers, never" },
+        { "[Gateway]\njid = gate@example.org\n",
+          "FILE: owners: is missing (the bare JIDs the gateway obeys, separated by commas)" },
+        { "[Gateway]\njid = gate@example.org\nowners = alice@example.org, bob\n",
+          "FILE: owners: \"bob\" is not a bare JID such as alice@example.org" },
+        { "[Gateway]\njid = gate@example.org\nowners = alice@example.org/desk\n",
+          "FILE: owners: \"alice@example.org/desk\" is not a bare JID such as alice@example.org" },
+        { "[Gateway]\nowners = alice@example.org\n", "FILE: jid: is missing" },
+        { account + "port = 70000\n", "FILE: port: \"70000\" is not a port number (1-65535)" },
+        { account + "jid = other@example.org\n",
+          "file 'FILE', line 4: key 'jid' was first found at line 2." },
+        { account + "just words\n", "file 'FILE', line 4: '=' expected." },
+    };
+    for ( const auto& [text, expected] : cases )
+        EXPECT_EQ(expected, ErrorOf(text)) << text;
+}
+
+TEST_F(GatewayConfigTest, AFileThatCannotBeReadIsNamed)
+{
+    for ( const wxString& path : { m_dir.File("missing.conf"), m_dir.Path() } )
+    {
+        try
+        {
+            ReadGatewayConfig(path);
+            ADD_FAILURE() << "no error for " << path;
+        }
+        catch ( const GatewayConfigError& error )
+        {
+            EXPECT_EQ(path + ": the file cannot be read", error.Message());
+        }
+    }
+}
+
+TEST_F(GatewayConfigTest, ThePasswordComesFromAPrivateFileOrTheKeyring)
+{
+    const wxString path = Write(Account);
+    GatewayConfig config = ReadGatewayConfig(path);
+
+    config.xmpp.passwordFile = m_dir.Write("password", "secret\nignored\n");
+    chmod(config.xmpp.passwordFile.fn_str(), 0600);
+    EXPECT_EQ("secret", GatewayPassword(config, path));
+
+    chmod(config.xmpp.passwordFile.fn_str(), 0644);
+    EXPECT_THROW(GatewayPassword(config, path), GatewayConfigError);
+
+    // Without a session bus there is no keyring to ask.
+    wxString bus;
+    const bool hadBus = wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &bus);
+    wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+    config.xmpp.passwordFile.clear();
+    try
+    {
+        GatewayPassword(config, path);
+        ADD_FAILURE() << "no error";
+    }
+    catch ( const GatewayConfigError& error )
+    {
+        EXPECT_EQ(path + ": password_file: is missing, and the keyring holds no password for gate@example.org",
+                  error.Message());
+    }
+    if ( hadBus )
+        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+TEST(SplitCommandWordsTest, SplitsLikeAShellWithoutExpandingAnything)
+{
+    const std::pair<const char*, std::vector<wxString>> cases[] = {
+        { "  camctl   select\t%n ", { "camctl", "select", "%n" } },
+        { "a;b $(x) `y` * ~ $HOME", { "a;b", "$(x)", "`y`", "*", "~", "$HOME" } },
+        { "'two words' \"and \\\"three\\\\\" ''", { "two words", "and \"three\\", "" } },
+        { "it\\'s back\\ slash", { "it's", "back slash" } },
+        { "'a \\ b'", { "a \\ b" } },
+        { "", {} },
+    };
+    for ( const auto& [text, words] : cases )
+        EXPECT_EQ(words, SplitCommandWords(text)) << text;
+    EXPECT_THROW(SplitCommandWords("'open"), GatewayConfigError);
+}
+
+} // anonymous namespace

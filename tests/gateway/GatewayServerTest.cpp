@@ -1,0 +1,181 @@
+// The real vantor-gateway program against a private XMPP server, with its
+// owner and a stranger signed in beside it: the owner is greeted and
+// answered, in order even in a burst; the stranger is not heard; SIGTERM
+// stops the program cleanly.
+
+#include "support/TempDir.h"
+#include "xmpp/TestPeer.h"
+#include "xmpp/XmppServer.h"
+
+#include <wx/ffile.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+using testing_support::TempDir;
+using testing_support::XmppServer;
+
+namespace
+{
+
+// The program running in the background, its output going to a file.
+class GatewayProcess
+{
+public:
+    GatewayProcess(const std::vector<std::string>& arguments, const wxString& output)
+    {
+        std::vector<std::string> words = { VANTOR_GATEWAY_PROGRAM };
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for ( std::string& word : words )
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if ( posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 )
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~GatewayProcess()
+    {
+        if ( m_pid > 0 )
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return m_pid > 0; }
+
+    // Sends SIGTERM; the exit status, or -1 when the program did not end
+    // by itself within the time.
+    int Terminate(std::chrono::milliseconds within)
+    {
+        kill(m_pid, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + within;
+        int status = 0;
+        while ( std::chrono::steady_clock::now() < until )
+        {
+            if ( waitpid(m_pid, &status, WNOHANG) == m_pid )
+            {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+wxString Contents(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if ( file.IsOpened() )
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while ( !condition() )
+    {
+        if ( std::chrono::steady_clock::now() >= until )
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool IsBody(const XmppStanza::Received& stanza, const wxString& body)
+{
+    return stanza.Name() == "message" && stanza.ChildText("body") == body;
+}
+
+TEST(GatewayServerTest, TheProgramAnswersItsOwnerInOrderAndNobodyElse)
+{
+    XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" }, { "stranger", "stranger-pw" } });
+    ASSERT_TRUE(server.IsRunning());
+    const std::string caFile = server.CaFile().utf8_string();
+
+    TestPeer owner("owner", "owner-pw", server.Port(), caFile);
+    owner.AcceptSubscriptions();
+    TestPeer stranger("stranger", "stranger-pw", server.Port(), caFile);
+    ASSERT_TRUE(owner.WaitOnline());
+    ASSERT_TRUE(stranger.WaitOnline());
+
+    TempDir dir;
+    const wxString password = dir.Write("password", "gate-pw\n");
+    chmod(password.utf8_str(), 0600);
+    const wxString config = dir.Write("gateway.conf",
+        "[Gateway]\n"
+        "jid = gate@localhost\n"
+        "host = 127.0.0.1\n"
+        "port = " + std::to_string(server.Port()) + "\n"
+        "cafile = " + caFile + "\n"
+        "password_file = " + password.utf8_string() + "\n"
+        "owners = Owner@localhost\n"
+        "cameras_online = 3\n"
+        "greeting_delay_ms = 0\n"
+        "greeting_repeat_ms = 0\n"
+        "reply_delay_ms = 0\n");
+    const wxString output = dir.File("output");
+    const wxString log = dir.File("gateway.log");
+    GatewayProcess gateway({ "--config", config.utf8_string(), "--log", log.utf8_string() }, output);
+    ASSERT_TRUE(gateway.Started());
+
+    // The gateway asks the owner for a subscription, sees the owner online
+    // and greets: the camera status, then the video call.
+    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsBody(s, "Cam Status 3"); }, 20000))
+        << Contents(output);
+    EXPECT_TRUE(owner.WaitFor([](const XmppStanza::Received& s)
+                              { return s.Child("propose", XmppStanza::JingleMessageNs) != nullptr; }));
+
+    owner.Send(XmppStanza::ChatMessage("gate@localhost", "c1", "cam1"));
+    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsBody(s, "Cam1 is selected!!!"); }));
+
+    stranger.Send(XmppStanza::ChatMessage("gate@localhost", "s1", "cam1"));
+    ASSERT_TRUE(WaitUntil([&] { return Contents(output).Contains("Ignoring stranger@localhost: not an owner."); },
+                          10000)) << Contents(output);
+
+    const char* const commands[] = { "cam1", "cam2", "Mute On", "Mute Off" };
+    const char* const answers[] = { "Cam1 is selected!!!", "Cam2 is selected!!!", "Mute On Done", "Mute Off Done" };
+    const size_t before = owner.Bodies().size();
+    std::vector<wxString> expected;
+    for ( int i = 0; i < 1000; ++i )
+    {
+        owner.Send(XmppStanza::ChatMessage("gate@localhost", wxString::Format("b%d", i), commands[i % 4]));
+        expected.push_back(answers[i % 4]);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return owner.Bodies().size() >= before + 1000; }, 60000))
+        << owner.Bodies().size() - before << " answers";
+    const std::vector<wxString> bodies = owner.Bodies();
+    EXPECT_EQ(before + 1000, bodies.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bodies.begin() + before)) << "out of order";
+
+    EXPECT_TRUE(stranger.Bodies().empty());
+    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5))) << Contents(output);
+    const wxString history = Contents(log);
+    EXPECT_TRUE(history.Contains("\treceived\towner@localhost\tcam1\n")) << history.Left(2000);
+    EXPECT_TRUE(history.Contains("\tsent\towner@localhost\tCam1 is selected!!!\n"));
+    EXPECT_FALSE(history.Contains("stranger"));
+}
+
+} // anonymous namespace
