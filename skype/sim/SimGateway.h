@@ -1,26 +1,28 @@
 #pragma once
 
-// A simulated camera gateway: a device signed in under its own account that
-// serves four camera positions. Once the program is attached it reports its
-// camera status and places a video call, and keeps reporting (and calling
-// again when no call is under way) until the user first sends it a command;
-// it answers the commands with the reply texts of the real devices, after a
-// short delay.
+// A simulated camera gateway: the device's behaviour (device/GatewayDevice.h)
+// on a contact of the simulated client. Once the program is attached it
+// reports its camera status and places a video call, and keeps reporting
+// (and calling again when no call is under way) until the user first sends
+// it a command; it answers the commands with the reply texts of the real
+// devices, after a short delay. Its messages and calls reach the program
+// through the client; a gateway that is offline stays silent.
 
+#include "device/GatewayDevice.h"
 #include "skype/sim/SimScenario.h"
 
-#include <functional>
 #include <memory>
 
 class SimCall;
 class SimSkype;
 
-class SimGateway
+class SimGateway : private DeviceHost
 {
 public:
-    SimGateway(SimSkype& client, const SimGatewaySetup& setup);
+    // user: the client's signed-in user, the one person it talks to.
+    SimGateway(SimSkype& client, const SimGatewaySetup& setup, const wxString& user);
 
-    const wxString& Handle() const { return m_setup.contact.handle; }
+    const wxString& Handle() const { return m_contact.handle; }
 
     // The program attached: say hello ("Cam Status N") and start the call;
     // repeat that until the user first sends a command.
@@ -31,32 +33,18 @@ public:
     void Reset();
 
 private:
-    bool IsOnline() const { return m_setup.contact.onlineStatus != 0; }
-    void Later(int delayMs, std::function<void()> action);
-    void Say(const wxString& text, int delayMs);
-    void Reply(const wxString& text) { Say(text, m_setup.replyDelayMs); }
-    wxString StatusText() const;
-    void Announce();
-    void StartCall();
-    void SelectCamera(int camera);
-    void PairCamera(int camera);
-    void Record();
-    void Play();
-    void Stop();
-    // Runs the action after the delay unless the recording or playback
-    // under way now has ended by then.
-    void WhileMediaRuns(int delayMs, std::function<void()> action);
-    void EndMedia();
+    bool IsOnline() const { return m_contact.onlineStatus != 0; }
+
+    // DeviceHost
+    void After(int delayMs, Action action) override;
+    void Say(const wxString& user, const wxString& text) override;
+    void PlaceCall(const wxString& user) override;
+    void CallAnswered(const wxString& user) override;
+    void EndCall(const wxString& user) override;
 
     SimSkype& m_client;
-    SimGatewaySetup m_setup;
-    int m_camerasOnline;
-    bool m_sdFull = false;
-    bool m_recording = false;
-    bool m_playing = false;
-    bool m_spokenTo = false;     // the user sent a command: no more greetings
-    bool m_callUnderWay = false; // from the greeting that starts a call until it finishes
-    unsigned m_session = 0; // actions of an earlier session are dropped
-    unsigned m_media = 0;   // changes whenever a recording or playback ends
+    SimContact m_contact;
+    wxString m_user;
     std::shared_ptr<SimCall> m_call;
+    GatewayDevice m_device;
 };

@@ -156,7 +156,7 @@ private:
     std::set<std::string> m_used;
 };
 
-const int MaxDelayMs = 24 * 60 * 60 * 1000;
+const int MaxDelayMs = DeviceSettingNames::MaxDelayMs;
 
 wxString ItemPath(ObjectReader& reader, const char* key, size_t index)
 {
@@ -177,20 +177,12 @@ SimGatewaySetup ReadGateway(ObjectReader& reader)
 {
     SimGatewaySetup gateway;
     gateway.contact = ReadContact(reader);
-    gateway.camerasOnline = reader.Integer("cameras_online", gateway.camerasOnline, 0, 15);
-    gateway.sdCard = reader.Choice<SimSdCard>("sd_card", gateway.sdCard,
-        { { "present", SimSdCard::Present }, { "absent", SimSdCard::Absent },
-          { "fills_up", SimSdCard::FillsUp } });
-    gateway.pairingAnswers = reader.Choice<bool>("pairing", gateway.pairingAnswers,
-        { { "answers", true }, { "never", false } });
-    gateway.greetingDelayMs = reader.Integer("greeting_delay_ms", gateway.greetingDelayMs, 0, MaxDelayMs);
-    gateway.greetingRepeatMs = reader.Integer("greeting_repeat_ms", gateway.greetingRepeatMs, 0, MaxDelayMs);
-    gateway.replyDelayMs = reader.Integer("reply_delay_ms", gateway.replyDelayMs, 0, MaxDelayMs);
-    gateway.pairingDelayMs = reader.Integer("pairing_delay_ms", gateway.pairingDelayMs, 0, MaxDelayMs);
-    gateway.callLengthMs = reader.Integer("call_length_ms", gateway.callLengthMs, 0, MaxDelayMs);
-    gateway.playbackMs = reader.Integer("playback_ms", gateway.playbackMs, 0, MaxDelayMs);
-    gateway.sdFullAfterMs = reader.Integer("sd_full_after_ms", gateway.sdFullAfterMs, 0, MaxDelayMs);
-    gateway.recordLimitMs = reader.Integer("record_limit_ms", gateway.recordLimitMs, 0, MaxDelayMs);
+    gateway.camerasOnline = reader.Integer(DeviceSettingNames::CamerasOnline, gateway.camerasOnline, 0, 15);
+    gateway.sdCard = reader.Choice(DeviceSettingNames::SdCard, gateway.sdCard, DeviceSettingNames::SdCardChoices());
+    gateway.pairingAnswers = reader.Choice(DeviceSettingNames::Pairing, gateway.pairingAnswers,
+                                           DeviceSettingNames::PairingChoices());
+    for ( const DeviceSettingNames::Delay& delay : DeviceSettingNames::Delays )
+        gateway.*delay.field = reader.Integer(delay.name, gateway.*delay.field, 0, MaxDelayMs);
     return gateway;
 }
 

@@ -5,6 +5,7 @@
 // operations fail. A built-in scenario, or one read from a JSON file (the
 // format is described in skype/sim/README.md).
 
+#include "device/DeviceSettings.h"
 #include "skype/sim/SimFaults.h"
 
 #include <wx/string.h>
@@ -27,27 +28,12 @@ enum class SimAttachOutcome
     Refused
 };
 
-enum class SimSdCard
-{
-    Present,
-    Absent,
-    FillsUp // present, but a recording stops after sdFullAfterMs with a full card
-};
+using SimSdCard = DeviceSdCard;
 
-struct SimGatewaySetup
+// A contact that is a camera gateway, with the device's behaviour.
+struct SimGatewaySetup : DeviceSettings
 {
     SimContact contact;
-    int camerasOnline = 0x3;     // bit 1, 2, 4, 8 for cameras 1 .. 4
-    SimSdCard sdCard = SimSdCard::Present;
-    bool pairingAnswers = true;  // false: a pairing request is never answered
-    int greetingDelayMs = 500;   // after the attachment, until its first status
-    int greetingRepeatMs = 4000; // the status again, until the user sends a command (0: never)
-    int replyDelayMs = 300;
-    int pairingDelayMs = 3000;
-    int callLengthMs = 0;        // 0: the video call lasts as long as the session
-    int playbackMs = 8000;
-    int sdFullAfterMs = 5000;
-    int recordLimitMs = 7200000;
 };
 
 struct SimScenario

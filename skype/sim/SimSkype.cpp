@@ -44,7 +44,7 @@ SimSkype::SimSkype(const SimScenario& scenario, std::shared_ptr<SimFaults> fault
     for ( const SimGatewaySetup& gateway : scenario.gateways )
     {
         m_users.push_back(std::make_shared<SimUser>(gateway.contact, m_faults));
-        m_gateways.push_back(std::make_unique<SimGateway>(*this, gateway));
+        m_gateways.push_back(std::make_unique<SimGateway>(*this, gateway, scenario.user));
     }
 }
 
