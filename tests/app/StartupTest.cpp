@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <gtk/gtk.h>
+
 using testing_support::MessageBoxRecorder;
 
 TEST(Startup, MessagesHaveNoParentEvenWithAWindowOpen)
@@ -30,4 +32,30 @@ TEST(Startup, SkinPathIsTheExecutablesFolderPlusTheSuffixAsWritten)
     EXPECT_EQ("/opt/my app#1/skinfiles/MiniVantorSkin/skin.xml",
               SkinPathBeside("/opt/my app#1/vantorvideo", "/skinfiles/MiniVantorSkin/skin.xml"));
     EXPECT_EQ("/usr/bin//x", SkinPathBeside("/usr/bin/vantorvideo", "//x"));
+}
+
+// The toolkit leaves the title of a box captioned "Message" empty on GTK.
+TEST(Startup, MessagesShowTheirCaptionAsTitle)
+{
+    wxString title;
+    // Reads the title of the box once it is on screen, then answers it.
+    g_timeout_add(50, [](gpointer data) -> gboolean
+    {
+        GList* windows = gtk_window_list_toplevels();
+        gboolean keepLooking = G_SOURCE_CONTINUE;
+        for ( GList* item = windows; item; item = item->next )
+        {
+            if ( GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)) )
+            {
+                const gchar* shown = gtk_window_get_title(GTK_WINDOW(item->data));
+                *static_cast<wxString*>(data) = wxString::FromUTF8(shown ? shown : "(none)");
+                gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_OK);
+                keepLooking = G_SOURCE_REMOVE;
+            }
+        }
+        g_list_free(windows);
+        return keepLooking;
+    }, &title);
+    ShowUserMessage("hello");
+    EXPECT_EQ("Message", title);
 }

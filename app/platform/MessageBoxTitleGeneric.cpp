@@ -1,0 +1,5 @@
+#include "app/platform/MessageBoxTitle.h"
+
+void ShowCaptionOfNextMessageBox(const wxString&)
+{
+}
