@@ -35,44 +35,52 @@ wxString UserConfigFile()
 namespace
 {
 
-// Collects the numbers of the lines the toolkit's parser complains about,
-// instead of letting its error box come up over the panel.
-class SkippedLines : public wxLog
+// What the toolkit's parser complained about in a configuration file.
+struct ParserComplaints
+{
+    int count = 0;
+    std::set<unsigned long> lines; // those complaints that named their line
+};
+
+// Collects the parser's complaints instead of letting its error box come up
+// over the panel, while it lives.
+class ComplaintCollector : public wxLog
 {
 public:
-    SkippedLines() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~SkippedLines() override { wxLog::SetActiveTarget(m_previous); }
-
-    const std::set<unsigned long>& Lines() const { return m_lines; }
+    explicit ComplaintCollector(ParserComplaints& complaints)
+        : m_complaints(complaints), m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ComplaintCollector() override { wxLog::SetActiveTarget(m_previous); }
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
     {
         if ( level > wxLOG_Warning )
             return;
+        ++m_complaints.count;
         static const wxRegEx lineNumber("line ([0-9]+)");
         unsigned long line = 0;
         if ( lineNumber.Matches(text) && lineNumber.GetMatch(text, 1).ToULong(&line) )
-            m_lines.insert(line);
+            m_complaints.lines.insert(line);
     }
 
 private:
+    ParserComplaints& m_complaints;
     wxLog* m_previous;
-    std::set<unsigned long> m_lines;
 };
 
 // Once a run for each file: the store is opened again at every reload.
-void TellAboutSkippedLinesOnce(const wxString& file, const std::set<unsigned long>& lines)
+void TellAboutSkippedLinesOnce(const wxString& file, const ParserComplaints& complaints)
 {
     static std::set<wxString> told;
-    if ( lines.empty() || !told.insert(file).second )
+    if ( complaints.count == 0 || !told.insert(file).second )
         return;
     wxString numbers;
-    for ( unsigned long line : lines )
+    for ( unsigned long line : complaints.lines )
         numbers += (numbers.empty() ? "" : ", ") + wxString::Format("%lu", line);
-    ShowUserMessage("Some lines of the configuration file " + file
-                    + " cannot be read and were skipped (" + (lines.size() == 1 ? "line " : "lines ")
-                    + numbers + "); the rest of the file is used.");
+    if ( !numbers.empty() )
+        numbers = (complaints.lines.size() == 1 ? " (line " : " (lines ") + numbers + ")";
+    ShowUserMessage("Some lines of the configuration file " + file + " cannot be read and were skipped"
+                    + numbers + "; the rest of the file is used.");
 }
 
 } // anonymous namespace
@@ -83,17 +91,16 @@ std::unique_ptr<wxFileConfig> OpenStore()
     // parser, whose dialog would stop the program; the parser reads on and
     // keeps every well-formed entry, so assertions are off while it runs.
     const wxString file = UserConfigFile();
-    std::set<unsigned long> skipped;
+    ParserComplaints complaints;
     std::unique_ptr<wxFileConfig> store;
     {
-        SkippedLines complaints;
+        ComplaintCollector collector(complaints);
         const wxAssertHandler_t assertHandler = wxSetAssertHandler(nullptr);
         store = std::make_unique<wxFileConfig>("Corvane", wxString(), file, wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
         wxSetAssertHandler(assertHandler);
-        skipped = complaints.Lines();
     }
-    TellAboutSkippedLinesOnce(file, skipped);
+    TellAboutSkippedLinesOnce(file, complaints);
     return store;
 }
 

@@ -190,8 +190,27 @@ TEST_F(GatewayStoreTest, ADamagedFileStillGivesItsGateways)
 
     // One notice for the whole run, however often the list is read again.
     ASSERT_EQ(1u, boxes.Count());
-    EXPECT_EQ("Some lines of the configuration file " + m_config.ConfigFile("Corvane")
-              + " cannot be read and were skipped (lines 1, 2, 7, 8); the rest of the file is used.",
+    EXPECT_TRUE(boxes.Boxes()[0].message.StartsWith(
+        "Some lines of the configuration file " + m_config.ConfigFile("Corvane")
+        + " cannot be read and were skipped")) << boxes.Boxes()[0].message;
+}
+
+TEST_F(GatewayStoreTest, TheNoticeNamesTheSkippedLines)
+{
+    SaveFor("alice", List({ "a" }));
+    wxString text;
+    ASSERT_TRUE(wxFFile(m_config.ConfigFile("Corvane")).ReadAll(&text));
+    const size_t lines = text.Trim().Freq('\n') + 1;
+    {
+        wxFFile out(m_config.ConfigFile("Corvane"), "w");
+        ASSERT_TRUE(out.Write("no entry here\n" + text + "\nnor here\n"));
+    }
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_EQ(List({ "a" }), LoadFor("alice"));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ(wxString::Format("Some lines of the configuration file %s cannot be read and were "
+                               "skipped (lines 1, %zu); the rest of the file is used.",
+                               m_config.ConfigFile("Corvane"), lines + 2),
               boxes.Boxes()[0].message);
 }
 
