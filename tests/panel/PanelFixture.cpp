@@ -8,6 +8,7 @@
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "support/Scenarios.h"
 
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
@@ -60,19 +61,10 @@ PanelTest::~PanelTest()
 
 SimScenario PanelTest::QuickScenario()
 {
-    SimScenario scenario;
-    scenario.user = "me";
-    scenario.attachDelayMs = 0;
-    scenario.contacts = { { "friend", "Friend", "A Friend", 1 } };
-
-    SimGatewaySetup gateway;
-    gateway.contact = { "gw", "Gateway", "The Gateway", 1 };
-    gateway.camerasOnline = 0x5;
-    gateway.greetingDelayMs = 0;
-    gateway.replyDelayMs = 1;
-    gateway.pairingDelayMs = 300;
-    gateway.playbackMs = 60000;
-    scenario.gateways = { gateway };
+    SimScenario scenario = testing_support::QuickScenario(0x5);
+    // Long enough to see the pairing under way and a playback that lasts.
+    scenario.gateways[0].pairingDelayMs = 300;
+    scenario.gateways[0].playbackMs = 60000;
     return scenario;
 }
 
