@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -45,14 +46,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const wxCmdLineArgsArray& 
                                             std::make_pair("--log", &line.log) } )
         {
             if ( argument == name && i + 1 < argc )
-            {
-                target = field;
                 argument = argv[++i];
-            }
-            else if ( argument.StartsWith(wxString(name) + "=", &argument) )
-            {
-                target = field;
-            }
+            else if ( !argument.StartsWith(wxString(name) + "=", &argument) )
+                continue;
+            target = field;
+            break;
         }
         if ( !target || argument.empty() )
             return std::nullopt;

@@ -140,28 +140,33 @@ bool XmppGateway::FromServer(const wxString& from) const
            || from.Lower() == XmppStanza::Domain(m_jid);
 }
 
+bool XmppGateway::Heard(const wxString& from)
+{
+    if ( FromServer(from) )
+        return true;
+    switch ( m_owners.Judge(from) )
+    {
+        case OwnerFilter::Owner:
+            return true;
+        case OwnerFilter::NewStranger:
+            wxLogMessage("Ignoring %s: not an owner.", XmppStanza::BareJid(from));
+            break;
+        case OwnerFilter::KnownStranger:
+            break;
+    }
+    return false;
+}
+
 void XmppGateway::OnStanza(const XmppStanza::Received& stanza)
 {
     const wxString from = stanza.From();
-    if ( !FromServer(from) )
-    {
-        switch ( m_owners.Judge(from) )
-        {
-            case OwnerFilter::NewStranger:
-                wxLogMessage("Ignoring %s: not an owner.", XmppStanza::BareJid(from));
-                return;
-            case OwnerFilter::KnownStranger:
-                return;
-            case OwnerFilter::Owner:
-                break;
-        }
-    }
-
+    if ( !Heard(from) )
+        return;
     const wxString name = stanza.Name();
     if ( name == "iq" )
         OnIq(stanza);
     else if ( FromServer(from) )
-        return; // our own other resources
+        return; // the server's notices, our own other resources
     else if ( name == "presence" )
         OnOwnerPresence(OwnerFilter::Key(from), stanza);
     else if ( name == "message" )

@@ -68,6 +68,8 @@ private:
     // On the main thread.
     void TakeInbox();
     void OnStateChanged(const XmppLinkEvent& event);
+    // The server, or an owner: the rest is ignored (and each stranger logged once).
+    bool Heard(const wxString& from);
     void OnStanza(const XmppStanza::Received& stanza);
     void OnIq(const XmppStanza::Received& stanza);
     void OnRoster(const XmppStanza::Received& stanza);
