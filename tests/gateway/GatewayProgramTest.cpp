@@ -1,7 +1,8 @@
-// The real vantor-gateway program against a private XMPP server, with its
-// owner and a stranger signed in beside it: the owner is greeted and
-// answered, in order even in a burst; the stranger is not heard; SIGTERM
-// stops the program cleanly.
+// The real vantor-gateway program: against a private XMPP server, with its
+// owner and a stranger signed in beside it, the owner is greeted and
+// answered, in order even in a burst, the stranger is not heard, and SIGTERM
+// stops the program cleanly; a bad command line or configuration stops it
+// at once with status 2 and a reason.
 
 #include "support/TempDir.h"
 #include "xmpp/TestPeer.h"
@@ -60,11 +61,17 @@ public:
 
     bool Started() const { return m_pid > 0; }
 
-    // Sends SIGTERM; the exit status, or -1 when the program did not end
-    // by itself within the time.
+    // Sends SIGTERM, then waits.
     int Terminate(std::chrono::milliseconds within)
     {
         kill(m_pid, SIGTERM);
+        return Wait(within);
+    }
+
+    // The exit status, or -1 when the program did not end by itself within
+    // the time.
+    int Wait(std::chrono::milliseconds within)
+    {
         const auto until = std::chrono::steady_clock::now() + within;
         int status = 0;
         while ( std::chrono::steady_clock::now() < until )
@@ -109,7 +116,7 @@ bool IsBody(const XmppStanza::Received& stanza, const wxString& body)
     return stanza.Name() == "message" && stanza.ChildText("body") == body;
 }
 
-TEST(GatewayServerTest, TheProgramAnswersItsOwnerInOrderAndNobodyElse)
+TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
 {
     XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" }, { "stranger", "stranger-pw" } });
     ASSERT_TRUE(server.IsRunning());
@@ -176,6 +183,43 @@ TEST(GatewayServerTest, TheProgramAnswersItsOwnerInOrderAndNobodyElse)
     EXPECT_TRUE(history.Contains("\treceived\towner@localhost\tcam1\n")) << history.Left(2000);
     EXPECT_TRUE(history.Contains("\tsent\towner@localhost\tCam1 is selected!!!\n"));
     EXPECT_FALSE(history.Contains("stranger"));
+
+    // A refused sign-in is final.
+    dir.Write("password", "wrong\n");
+    GatewayProcess refused({ "--config", config.utf8_string() }, output);
+    EXPECT_EQ(1, refused.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ("vantor-gateway: Signing in to gate@localhost was refused: not authorised\n",
+              Contents(output).utf8_string());
+}
+
+TEST(GatewayProgramTest, ABadCommandLineOrConfigurationExitsWithStatus2AndSaysWhy)
+{
+    TempDir dir;
+    const wxString output = dir.File("output");
+    const wxString config = dir.Write("gateway.conf", "[Gateway]\njid = gate@localhost\nowners = a@localhost\nzoom = 2\n");
+    const std::string usage = "usage: vantor-gateway --config FILE [--log FILE]\n";
+    const std::string path = config.utf8_string();
+    const std::string missing = dir.File("missing").utf8_string();
+    const wxString password = dir.Write("password", "pw\n");
+    chmod(password.utf8_str(), 0600);
+    const std::string good = dir.Write("good.conf", "[Gateway]\njid = gate@localhost\nowners = a@localhost\n"
+                                                    "password_file = " + password.utf8_string() + "\n").utf8_string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        { {}, usage },
+        { { "--config" }, usage },
+        { { "--log", "x.log" }, usage },
+        { { "--config", path, "--verbose" }, usage },
+        { { "--config=" + path }, "vantor-gateway: " + path + ": zoom: unknown key in [Gateway]\n" },
+        { { "--config", missing }, "vantor-gateway: " + missing + ": the file cannot be read\n" },
+        { { "--config", good, "--log", dir.Path().utf8_string() },
+          "vantor-gateway: the log " + dir.Path().utf8_string() + " cannot be written\n" },
+    };
+    for ( const auto& [arguments, said] : cases )
+    {
+        GatewayProcess gateway(arguments, output);
+        EXPECT_EQ(2, gateway.Wait(std::chrono::seconds(10)));
+        EXPECT_EQ(said, Contents(output).utf8_string());
+    }
 }
 
 } // anonymous namespace
