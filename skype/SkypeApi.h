@@ -150,6 +150,11 @@ public:
     // What the program shows when the client refused it at start-up; empty
     // when the client has told the user itself, with its reason.
     virtual wxString RefusalMessage() { return "Connection to Skype being refused..."; }
+    // True once the client has refused for good (a network account whose
+    // password or server certificate was refused), whenever that happened:
+    // asking again can only be refused again. A desktop client's user may
+    // still authorise the program, so its refusal is never final.
+    virtual bool IsRefusedForGood() { return false; }
 };
 
 // Creates (and starts) a client object. Throws SkypeError, or returns null,

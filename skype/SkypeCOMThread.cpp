@@ -242,6 +242,18 @@ void CSkypeCOMThread::OnAttachmentStatus(int status)
     }
 }
 
+bool CSkypeCOMThread::IsRefusedForGood() const
+{
+    try
+    {
+        return m_skype && m_skype->IsRefusedForGood();
+    }
+    catch ( const SkypeError& )
+    {
+        return false;
+    }
+}
+
 void CSkypeCOMThread::Reattach()
 {
     if ( !m_skype )

@@ -73,6 +73,8 @@ public:
     bool IsAttached() const { return m_attached; }
     // The status seen at start-up: 0 unknown, 1 pending authorisation, 2 refused.
     int GetSettledStatus() const { return m_settledStatus; }
+    // True when the client has refused the program for good, at any time.
+    bool IsRefusedForGood() const;
     // True while commands have a chat to go to.
     bool IsChatReady() const { return m_chatReady; }
 

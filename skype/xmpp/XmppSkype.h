@@ -52,6 +52,7 @@ public:
     std::shared_ptr<IUserCollection> Friends() override;
     // The refusal has been told with its reason already.
     wxString RefusalMessage() override { return wxString(); }
+    bool IsRefusedForGood() override { return m_link->State() == XmppLinkState::Refused; }
 
     // Used by the chats.
     std::shared_ptr<IChatMessage> SendChatMessage(const wxString& peer, const wxString& text);

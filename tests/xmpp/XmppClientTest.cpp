@@ -210,6 +210,7 @@ TEST_F(XmppClientTest, RefusalsAreFinalAndNamed)
         client->Attach(SkypeProtocolVersion, false);
         ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 10000)) << c.told;
         EXPECT_EQ(SkypeAttachRefused, client->AttachmentStatus());
+        EXPECT_TRUE(client->IsRefusedForGood());
         EXPECT_EQ(std::vector<wxString>{ c.told }, m_told);
         EXPECT_EQ((std::vector<int>{ SkypeAttachPendingAuthorization, SkypeAttachRefused }), m_events->statuses);
         EXPECT_THROW(client->Attach(SkypeProtocolVersion, true), SkypeError);
