@@ -163,10 +163,14 @@ void SimSkype::ReportAttachmentStatus()
 
 void SimSkype::GoAway()
 {
+    // Its calls end first, as a client that quits hangs up: whoever follows
+    // them learns the call is over before the client is gone.
+    const std::vector<std::shared_ptr<SimCall>> calls = m_calls;
+    for ( const std::shared_ptr<SimCall>& call : calls )
+        ChangeCallStatus(call, SkypeCallFinished);
     m_gone = true;
     m_attachRequested = false;
     m_status = SkypeAttachNotAvailable;
-    m_calls.clear();
     for ( const auto& gateway : m_gateways )
         gateway->Reset();
     ReportAttachmentStatus();

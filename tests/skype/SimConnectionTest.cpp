@@ -69,6 +69,8 @@ TEST_F(SimConnectionTest, ClientGoneAndBack)
     ASSERT_TRUE(WaitFor(wxEVT_CAMERA_STATUS, 3));
 
     m_sim->GoAway();
+    // The video call ends before the client goes, so no stale selection stays.
+    ASSERT_TRUE(WaitFor(wxEVT_CAMERA_SELECTED, 0));
     ASSERT_TRUE(RunLoopUntil([&] { return !connection->IsAttached(); }));
     EXPECT_FALSE(connection->SendPlay());
 
