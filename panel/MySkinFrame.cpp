@@ -12,7 +12,6 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimFactory.h"
-#include "windows/UserContactSkinFrame.h"
 
 #include <wx/config.h>
 
@@ -98,6 +97,7 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxString& name, const MySkinFrameSetup& setup)
     : wxSkinSimpleFrame(parent, id, title, skin, pos, size, style, name),
       m_setup(setup),
+      m_contactWindow(BesideProgram(UserContactSkinFile), [this] { return CreateUserContactFrame(); }),
       m_timer(this, ID_PAIRING_TICK1),
       m_statusTimer(this, ID_STATUS_TIMER)
 {
@@ -138,13 +138,8 @@ MySkinFrame::~MySkinFrame()
     }
     delete wxConfigBase::Set(nullptr);
 
-    if ( m_userContactOpen )
-    {
-        wxSkinDocument::SelectSlot(1);
-        wxSkinDocument::DestroyCurrent();
-        m_userContactOpen = false;
-    }
-    wxSkinDocument::SelectSlot(0);
+    m_contactWindow.EndWithOwner();
+    SelectSkinSlot(SkinSlot::Main);
     wxSkinDocument::DestroyCurrent();
 
     for ( PanelTaskBarIcon* icon : { static_cast<PanelTaskBarIcon*>(m_taskBarIcon),
@@ -316,54 +311,21 @@ void MySkinFrame::OpenUserContactFrame()
 {
     // The add button can show its idle look again after the connection came
     // back while the window is open; one window at a time all the same.
-    if ( m_addButton.GetState() == 2 || m_userContactOpen )
+    if ( m_addButton.GetState() == 2 || m_contactWindow.IsOpen() )
         return;
     m_addButton.SetState(2);
-    wxSkinDocument::SelectSlot(1);
-    if ( !LoadSkinOrTellUser(BesideProgram(UserContactSkinFile)) )
-        return;
-
-    wxTopLevelWindow* frame = CreateUserContactFrame();
-    if ( !frame )
-        return;
-    m_userContactFrame = frame;
-    m_userContactOpen = true;
-    frame->Show(true);
-    frame->Refresh(true);
+    m_contactWindow.Open();
 }
 
 wxTopLevelWindow* MySkinFrame::CreateUserContactFrame()
 {
-    return new UserContactSkinFrame(m_connection.get(), this, wxID_ANY,
-                                    wxSkinDocument::Get()->GetSkinName(), wxNullImage,
-                                    wxDefaultPosition, wxDefaultSize, GetWindowStyle(),
-                                    "wxSkinFrame");
+    return NewUserContactWindow(m_connection.get(), this);
 }
 
 void MySkinFrame::OnChildFrameClosed(wxCommandEvent& WXUNUSED(event))
 {
-    // Only the window the panel opened may end the contact session; a stray
-    // event must not take the panel's own skin document.
-    if ( !m_userContactOpen )
-        return;
-    wxSkinDocument::DestroyCurrent();
-    wxSkinDocument::SelectSlot(0);
-
-    m_addButton.SetState(0);
-    DestroyUserContactFrame();
-    m_userContactOpen = false;
-
-    LoadGateways();
-}
-
-// Destroy() of a top-level window only schedules the deletion, and a second
-// call before it happens changes nothing; a window that is gone already has
-// cleared the weak reference.
-void MySkinFrame::DestroyUserContactFrame()
-{
-    if ( wxTopLevelWindow* frame = m_userContactFrame.get() )
-        frame->Destroy();
-    m_userContactFrame = nullptr;
+    if ( m_contactWindow.OnWindowClosed() )
+        m_addButton.SetState(0);
 }
 
 // Camera selection and pairing.

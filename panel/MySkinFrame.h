@@ -5,26 +5,15 @@
 // choose cameras, pair cameras, record, play, stop and mute; replies of the
 // gateways arrive as the events of skype/GatewayProtocol.h and set the looks.
 // The panel owns the connection to the messaging client, both tray icons and,
-// while it is open, the user-contact window.
-//
-// The user-contact window: OpenUserContactFrame() (the add button) selects
-// skin slot 1, loads the contact skin and calls CreateUserContactFrame(), the
-// one place where that window is constructed. The window posts
-// wxEVT_CHILD_FRAME_CLOSED to the panel whenever it closes; the panel then
-// returns to slot 0, reloads the gateway list and destroys the window. The
-// panel holds it only through a wxWeakRef, and a top-level window's Destroy()
-// merely schedules the deletion once, so the window is deleted exactly once
-// whether it destroys itself on closing, lets the panel do it, or goes with
-// the panel (it is the panel's child), and the panel never keeps a pointer to
-// a deleted window.
+// while it is open, the user-contact window (ContactWindowSession).
 
+#include "panel/ContactWindowSession.h"
 #include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skype/SkypeApi.h"
 #include "skype/SkypeTiming.h"
 
 #include <wx/timer.h>
-#include <wx/weakref.h>
 
 #include <array>
 #include <chrono>
@@ -87,7 +76,7 @@ public:
     // selected camera and the mode.
     void UpdateCameraButtons();
 
-    // The add button's action (see the top of this file).
+    // The add button's action: opens the user-contact window unless it is open.
     void OpenUserContactFrame();
 
     // State, for the tray, the contact window and tests.
@@ -103,7 +92,7 @@ public:
     CSkypeCOMThread* GetConnection() const { return m_connection.get(); }
     MyTaskBarIcon* GetTaskBarIcon() const { return m_taskBarIcon; }
     MyTaskBarIconConnecting* GetTaskBarIconConnecting() const { return m_taskBarIconConnecting; }
-    wxTopLevelWindow* GetUserContactFrame() const { return m_userContactFrame.get(); }
+    wxTopLevelWindow* GetUserContactFrame() const { return m_contactWindow.GetWindow(); }
     int GetOnlineMask() const { return m_onlineMask; }
     int GetSelectedCamera() const { return m_selectedCamera; }
     int GetMuteReply() const { return m_muteReply; }
@@ -139,7 +128,6 @@ private:
     void EnableShownCameraButtons();
     void StartTimer(int id);
     void ReturnToIdlePlayback();
-    void DestroyUserContactFrame();
 
     void OnCameraClick(wxCommandEvent& event);
     void OnSelectMode(wxCommandEvent& event);
@@ -180,11 +168,7 @@ private:
     int m_muteReply = 0;
     MyTaskBarIcon* m_taskBarIcon = nullptr;
     MyTaskBarIconConnecting* m_taskBarIconConnecting = nullptr;
-    // Null once the window is deleted, whoever deleted it.
-    wxWeakRef<wxTopLevelWindow> m_userContactFrame;
-    // Set from the window's creation to its wxEVT_CHILD_FRAME_CLOSED, also
-    // when the window has deleted itself before that event arrives.
-    bool m_userContactOpen = false;
+    ContactWindowSession m_contactWindow;
     wxUint8 m_pairingMode = 0;
     wxTimer m_timer;
     int m_playState = 0;

@@ -3,6 +3,11 @@
 #include "app/UserMessage.h"
 #include "skin/SkinDocument.h"
 
+void SelectSkinSlot(SkinSlot slot)
+{
+    wxSkinDocument::SelectSlot(static_cast<int>(slot));
+}
+
 bool LoadSkinOrTellUser(const wxString& path)
 {
     wxSkinDocument* document = wxSkinDocument::Get();

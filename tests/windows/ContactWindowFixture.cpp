@@ -6,15 +6,13 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
-#include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
 #include "windows/UserContactSkinFrame.h"
 #include "windows/UsercontactSkinPanel.h"
 
-#include <wx/stopwatch.h>
-#include <wx/uiaction.h>
-#include <wx/utils.h>
+
+#include <wx/app.h>
 
 #include <gdk/gdk.h>
 
@@ -37,6 +35,7 @@ SkypeTiming FastTiming()
 }
 
 const wxString ContactSkin = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorUserContactSkin/skin.xml";
+const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
 
 // The hooks the control panel hands its connection.
 ConnectionHooks ProgramHooks()
@@ -48,7 +47,11 @@ ConnectionHooks ProgramHooks()
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
 {
-    return testing_support::ContactsScenario(contacts);
+    SimScenario scenario;
+    scenario.user = "me";
+    scenario.attachDelayMs = 0;
+    scenario.contacts = contacts;
+    return scenario;
 }
 
 SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)
@@ -68,71 +71,37 @@ std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver)
                                              ProgramHooks(), FastTiming());
 }
 
+// The owner has the control panel's window style, which the window takes.
 OwnerFrame::OwnerFrame()
-    : wxFrame(nullptr, wxID_ANY, "owner", wxPoint(900, 10), wxSize(60, 60))
+    : wxFrame(nullptr, wxID_ANY, "owner", wxPoint(900, 10), wxSize(60, 60), PanelStyle),
+      m_session(ContactSkin, [this] { return NewUserContactWindow(m_connection, this); }),
+      m_notifications(*this, wxEVT_CHILD_FRAME_CLOSED)
 {
     Bind(wxEVT_CHILD_FRAME_CLOSED, &OwnerFrame::OnChildFrameClosed, this);
 }
 
 OwnerFrame::~OwnerFrame()
 {
-    if ( m_contactFrame )
-    {
-        wxSkinDocument::SelectSlot(1);
-        wxSkinDocument::DestroyCurrent();
-    }
+    m_session.EndWithOwner();
     wxSkinDocument::SelectSlot(0);
 }
 
 UserContactSkinFrame* OwnerFrame::Open(CSkypeCOMThread* connection)
 {
-    wxSkinDocument::SelectSlot(1);
-    wxSkinDocument::DestroyCurrent();
-    EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(ContactSkin));
-    m_contactFrame = new UserContactSkinFrame(connection, this, wxID_ANY,
-                                              wxSkinDocument::Get()->GetSkinName(), wxImage(),
-                                              wxDefaultPosition, wxDefaultSize,
-                                              wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE
-                                              | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR,
-                                              "wxSkinFrame");
-    return m_contactFrame;
+    m_connection = connection;
+    EXPECT_TRUE(m_session.Open());
+    return GetContactFrame();
 }
 
-void OwnerFrame::OnChildFrameClosed(wxCommandEvent&)
+UserContactSkinFrame* OwnerFrame::GetContactFrame() const
 {
-    ++m_notifications;
-    wxSkinDocument::DestroyCurrent();
-    wxSkinDocument::SelectSlot(0);
-    if ( m_contactFrame )
-        m_contactFrame->Destroy();
-    m_contactFrame = nullptr;
-    LoadGateways();
+    return dynamic_cast<UserContactSkinFrame*>(m_session.GetWindow());
 }
 
-void ClickAt(const wxPoint& screen)
+void OwnerFrame::OnChildFrameClosed(wxCommandEvent& event)
 {
-    static wxPoint lastClick(-100, -100);
-    static wxStopWatch sinceLastClick;
-    const wxPoint distance = screen - lastClick;
-    if ( std::abs(distance.x) <= 6 && std::abs(distance.y) <= 6 && sinceLastClick.Time() < 600 )
-        RunLoopFor(600 - sinceLastClick.Time());
-
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(screen);
-    RunLoopUntil([&] { return wxGetMousePosition() == screen; }, 2000);
-    RunLoopFor(50);
-    pointer.MouseDown();
-    RunLoopFor(50);
-    pointer.MouseUp();
-    RunLoopFor(50);
-    lastClick = screen;
-    sinceLastClick.Start();
-}
-
-wxPoint CentreOf(const wxWindow& window)
-{
-    const wxSize size = window.GetClientSize();
-    return window.ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+    m_session.OnWindowClosed();
+    event.Skip(); // the notification counter sees it too, whichever runs first
 }
 
 wxPoint CentreOfRow(const UserContactSkinFrame& frame, int row)
@@ -227,10 +196,10 @@ ContactWindowTest::~ContactWindowTest()
 {
     if ( UserContactSkinFrame* frame = m_owner->GetContactFrame() )
         frame->Destroy();
-    RunLoopFor(20);
+    RunLoopUntil([] { return wxPendingDelete.IsEmpty(); });
     m_connection.reset();
     m_owner->Destroy();
-    RunLoopFor(20);
+    RunLoopUntil([] { return wxPendingDelete.IsEmpty(); });
     g_gateways.Clear();
     g_currentUser.clear();
 }

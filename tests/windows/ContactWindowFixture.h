@@ -1,12 +1,14 @@
 #pragma once
 
 // What the contact window tests share: a simulated messaging client with a
-// given contact list, the shipped contact skin in slot 1, an owner window
-// that takes the window back as the control panel does, and real pointer
-// input.
+// given contact list, an owner window that opens the window with the shipped
+// contact skin and takes it back through the control panel's own session, and
+// real pointer input.
 
+#include "panel/ContactWindowSession.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimScenario.h"
+#include "support/EventCounter.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
@@ -49,32 +51,30 @@ private:
 // A connection object for which no client could be created.
 std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver);
 
-// Plays the control panel's part around the window: on the closing
-// notification it drops the slot-1 skin, returns to slot 0, destroys the
-// window and reloads the stored gateway list.
+// Plays the control panel's part around the window with the panel's
+// session: on the closing notification the session drops the slot-1 skin,
+// returns to slot 0, destroys the window and reloads the stored gateway list.
 class OwnerFrame : public wxFrame
 {
 public:
     OwnerFrame();
     ~OwnerFrame() override;
 
-    // Loads the contact skin into slot 1 and opens the window on connection.
+    // Opens the window on connection, shown.
     UserContactSkinFrame* Open(CSkypeCOMThread* connection);
-    UserContactSkinFrame* GetContactFrame() const { return m_contactFrame; }
-    int Notifications() const { return m_notifications; }
+    UserContactSkinFrame* GetContactFrame() const;
+    // The closing notifications received.
+    int Notifications() const { return m_notifications.Count(); }
 
 private:
     void OnChildFrameClosed(wxCommandEvent& event);
 
-    wxWeakRef<UserContactSkinFrame> m_contactFrame;
-    int m_notifications = 0;
+    CSkypeCOMThread* m_connection = nullptr;
+    ContactWindowSession m_session;
+    testing_support::EventCounter m_notifications;
 };
 
-// Real pointer input. A click waits out the double-click time only when it
-// lands near the previous one.
-void ClickAt(const wxPoint& screen);
-// The middle of a window, or of a row of the contact list, on the screen.
-wxPoint CentreOf(const wxWindow& window);
+// The middle of a row of the contact list, on the screen.
 wxPoint CentreOfRow(const UserContactSkinFrame& frame, int row);
 void ShowAndWait(wxWindow& window);
 

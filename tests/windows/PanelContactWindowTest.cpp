@@ -12,8 +12,8 @@
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
+#include "support/Clicks.h"
 #include "support/EventLoop.h"
-#include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
 #include "windows/UserContactSkinFrame.h"
@@ -22,6 +22,8 @@
 #include <wx/weakref.h>
 
 using namespace contact_fixture;
+using testing_support::CentreOf;
+using testing_support::ClickAt;
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
@@ -62,7 +64,14 @@ protected:
 
     static SimScenario Scenario()
     {
-        return testing_support::QuickScenario(0x5, testing_support::NeverMs);
+        SimScenario scenario = ContactsScenario({ { "friend", "Friend", "", 1 } });
+        SimGatewaySetup gateway;
+        gateway.contact = { "gw", "Gateway", "", 1 };
+        gateway.camerasOnline = 0x5;
+        gateway.greetingDelayMs = 86400000;
+        gateway.replyDelayMs = 1;
+        scenario.gateways = { gateway };
+        return scenario;
     }
 
     void Store(std::initializer_list<const char*> handles)

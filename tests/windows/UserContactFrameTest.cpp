@@ -8,6 +8,7 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/sim/SimSkype.h"
+#include "support/Clicks.h"
 #include "support/EventLoop.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
@@ -21,6 +22,8 @@
 #include <map>
 
 using namespace contact_fixture;
+using testing_support::CentreOf;
+using testing_support::ClickAt;
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
