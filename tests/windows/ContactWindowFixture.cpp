@@ -6,6 +6,7 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
 #include "windows/UserContactSkinFrame.h"
@@ -47,11 +48,7 @@ ConnectionHooks ProgramHooks()
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
 {
-    SimScenario scenario;
-    scenario.user = "me";
-    scenario.attachDelayMs = 0;
-    scenario.contacts = contacts;
-    return scenario;
+    return testing_support::ContactsScenario(contacts);
 }
 
 SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)

@@ -14,6 +14,7 @@
 #include "skype/sim/SimSkype.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
+#include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
 #include "windows/UserContactSkinFrame.h"
@@ -64,14 +65,7 @@ protected:
 
     static SimScenario Scenario()
     {
-        SimScenario scenario = ContactsScenario({ { "friend", "Friend", "", 1 } });
-        SimGatewaySetup gateway;
-        gateway.contact = { "gw", "Gateway", "", 1 };
-        gateway.camerasOnline = 0x5;
-        gateway.greetingDelayMs = 86400000;
-        gateway.replyDelayMs = 1;
-        scenario.gateways = { gateway };
-        return scenario;
+        return testing_support::QuickScenario(0x5, testing_support::NeverMs);
     }
 
     void Store(std::initializer_list<const char*> handles)
