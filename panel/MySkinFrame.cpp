@@ -3,37 +3,39 @@
 #include "app/GatewayStore.h"
 #include "app/SkinElementNames.h"
 #include "app/Startup.h"
+#include "app/UserMessage.h"
 #include "panel/PanelGlobals.h"
 #include "panel/SkinLoading.h"
 #include "panel/TaskBarIcons.h"
-#include "app/UserMessage.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimFactory.h"
+#include "windows/WindowIds.h"
 
 #include <wx/config.h>
 
 #include <thread>
 
+using namespace WindowIds;
+
 wxBEGIN_EVENT_TABLE(MySkinFrame, wxSkinSimpleFrame)
-    EVT_COMMAND_RANGE(MySkinFrame::ID_CAM1, MySkinFrame::ID_CAM1_ONLINE + 3, wxEVT_BUTTON,
-                      MySkinFrame::OnCameraClick)
-    EVT_BUTTON(MySkinFrame::ID_SELECT_MODE, MySkinFrame::OnSelectMode)
-    EVT_BUTTON(MySkinFrame::ID_PAIRING_MODE, MySkinFrame::OnPairingMode)
-    EVT_BUTTON(MySkinFrame::ID_RECORD, MySkinFrame::OnRecord)
-    EVT_BUTTON(MySkinFrame::ID_PLAY, MySkinFrame::OnPlay)
-    EVT_BUTTON(MySkinFrame::ID_STOP, MySkinFrame::OnStop)
-    EVT_BUTTON(MySkinFrame::ID_MUTE, MySkinFrame::OnMute)
-    EVT_BUTTON(MySkinFrame::ID_ADD, MySkinFrame::OnAdd)
-    EVT_TIMER(MySkinFrame::ID_PAIRING_TICK1, MySkinFrame::OnPairingTick)
-    EVT_TIMER(MySkinFrame::ID_PAIRING_TICK1 + 1, MySkinFrame::OnPairingTick)
-    EVT_TIMER(MySkinFrame::ID_PAIRING_TICK1 + 2, MySkinFrame::OnPairingTick)
-    EVT_TIMER(MySkinFrame::ID_PAIRING_TICK1 + 3, MySkinFrame::OnPairingTick)
-    EVT_TIMER(MySkinFrame::ID_PLAY_BLINK, MySkinFrame::OnPlayBlink)
-    EVT_TIMER(MySkinFrame::ID_RECORD_BLINK, MySkinFrame::OnRecordBlink)
-    EVT_TIMER(MySkinFrame::ID_STATUS_TIMER, MySkinFrame::OnStatusTimer)
+    EVT_COMMAND_RANGE(PanelCamera1, PanelCamera1Online + 3, wxEVT_BUTTON, MySkinFrame::OnCameraClick)
+    EVT_BUTTON(PanelSelectMode, MySkinFrame::OnSelectMode)
+    EVT_BUTTON(PanelPairingMode, MySkinFrame::OnPairingMode)
+    EVT_BUTTON(PanelRecord, MySkinFrame::OnRecord)
+    EVT_BUTTON(PanelPlay, MySkinFrame::OnPlay)
+    EVT_BUTTON(PanelStop, MySkinFrame::OnStop)
+    EVT_BUTTON(PanelMute, MySkinFrame::OnMute)
+    EVT_BUTTON(PanelAdd, MySkinFrame::OnAdd)
+    EVT_TIMER(PanelPairingTick1, MySkinFrame::OnPairingTick)
+    EVT_TIMER(PanelPairingTick1 + 1, MySkinFrame::OnPairingTick)
+    EVT_TIMER(PanelPairingTick1 + 2, MySkinFrame::OnPairingTick)
+    EVT_TIMER(PanelPairingTick1 + 3, MySkinFrame::OnPairingTick)
+    EVT_TIMER(PanelPlayBlink, MySkinFrame::OnPlayBlink)
+    EVT_TIMER(PanelRecordBlink, MySkinFrame::OnRecordBlink)
+    EVT_TIMER(PanelWatchdog, MySkinFrame::OnStatusTimer)
     EVT_COMMAND(wxID_ANY, wxEVT_CAMERA_SELECTED, MySkinFrame::OnCameraSelected)
     EVT_COMMAND(wxID_ANY, wxEVT_CAMERA_STATUS, MySkinFrame::OnCameraStatus)
     EVT_COMMAND(wxID_ANY, wxEVT_CALL_IN_PROGRESS, MySkinFrame::OnCallInProgress)
@@ -50,7 +52,7 @@ namespace
 const char* const MainSkinFolder = "/skinfiles/MiniVantorSkin";
 const char* const UserContactSkinFile = "/skinfiles/MiniVantorUserContactSkin/skin.xml";
 
-// One logical button: its tooltip and, per state, its window id. Its skin
+// One logical button: its tooltip and, per look, its window id. Its skin
 // names stand at the same place in SkinElementNames::MainButtons.
 struct StateButtonSpec
 {
@@ -58,36 +60,27 @@ struct StateButtonSpec
     wxWindowID ids[MyStateButton::STATE_COUNT];
 };
 
-// In creation order.
+// In PanelButton order.
 const StateButtonSpec ButtonSpecs[] = {
-    { "Add Gateway skype account", { MySkinFrame::ID_ADD, wxID_ANY, MySkinFrame::ID_ADD_ACTIVE } },
-    { "Select mode", { MySkinFrame::ID_SELECT_MODE, wxID_ANY, MySkinFrame::ID_SELECT_MODE } },
-    { "Pairing mode", { MySkinFrame::ID_PAIRING_MODE, wxID_ANY, MySkinFrame::ID_PAIRING_MODE } },
-    { "Camera 1", { MySkinFrame::ID_CAM1, MySkinFrame::ID_CAM1_ONLINE, MySkinFrame::ID_CAM1_ACTIVE } },
-    { "Camera 2",
-      { MySkinFrame::ID_CAM1 + 1, MySkinFrame::ID_CAM1_ONLINE + 1, MySkinFrame::ID_CAM1_ACTIVE + 1 } },
-    { "Camera 3",
-      { MySkinFrame::ID_CAM1 + 2, MySkinFrame::ID_CAM1_ONLINE + 2, MySkinFrame::ID_CAM1_ACTIVE + 2 } },
-    { "Camera 4",
-      { MySkinFrame::ID_CAM1 + 3, MySkinFrame::ID_CAM1_ONLINE + 3, MySkinFrame::ID_CAM1_ACTIVE + 3 } },
-    { "Record", { MySkinFrame::ID_RECORD, wxID_ANY, wxID_ANY } },
-    { "Play", { MySkinFrame::ID_PLAY, wxID_ANY, wxID_ANY } },
-    { "Stop", { MySkinFrame::ID_STOP, wxID_ANY, wxID_ANY } },
-    { "Mute", { MySkinFrame::ID_MUTE, MySkinFrame::ID_MUTE, wxID_ANY } },
+    { "Add Gateway skype account", { PanelAdd, wxID_ANY, PanelAddWindowOpen } },
+    { "Select mode", { PanelSelectMode, wxID_ANY, PanelSelectMode } },
+    { "Pairing mode", { PanelPairingMode, wxID_ANY, PanelPairingMode } },
+    { "Camera 1", { PanelCamera1, PanelCamera1Online, PanelCamera1Selected } },
+    { "Camera 2", { PanelCamera1 + 1, PanelCamera1Online + 1, PanelCamera1Selected + 1 } },
+    { "Camera 3", { PanelCamera1 + 2, PanelCamera1Online + 2, PanelCamera1Selected + 2 } },
+    { "Camera 4", { PanelCamera1 + 3, PanelCamera1Online + 3, PanelCamera1Selected + 3 } },
+    { "Record", { PanelRecord, wxID_ANY, wxID_ANY } },
+    { "Play", { PanelPlay, wxID_ANY, wxID_ANY } },
+    { "Stop", { PanelStop, wxID_ANY, wxID_ANY } },
+    { "Mute", { PanelMute, PanelMute, wxID_ANY } },
     { "zoom out", { wxID_ANY, wxID_ANY, wxID_ANY } },
     { "zoom in", { wxID_ANY, wxID_ANY, wxID_ANY } },
     { "", { wxID_ANY, wxID_ANY, wxID_ANY } },
 };
 
-// Camera 1 to 4 has the bit 1, 2, 4, 8.
-int CameraBit(int camera)
+bool CallPartnerIsGateway()
 {
-    return 1 << (camera - 1);
-}
-
-void EnableShown(MyStateButton& button, bool enable)
-{
-    button.GetCurrentButton()->Enable(enable);
+    return IsGateway(g_callPartner);
 }
 
 } // anonymous namespace
@@ -97,9 +90,10 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxString& name, const MySkinFrameSetup& setup)
     : wxSkinSimpleFrame(parent, id, title, skin, pos, size, style, name),
       m_setup(setup),
+      m_looks(g_blinkCounter, CallPartnerIsGateway),
       m_contactWindow(BesideProgram(UserContactSkinFile), [this] { return CreateUserContactFrame(); }),
-      m_timer(this, ID_PAIRING_TICK1),
-      m_statusTimer(this, ID_STATUS_TIMER)
+      m_timer(this, PanelPairingTick1),
+      m_statusTimer(this, PanelWatchdog)
 {
     CreateStateButtons();
 
@@ -107,7 +101,7 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                                                       : MakeDefaultSkypeFactory(ShowUserMessage);
     m_connection = std::make_unique<CSkypeCOMThread>(
         this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.skypeTiming);
-    if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == 2 )
+    if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == SkypeAttachRefused )
     {
         ShowUserMessage("Connection to Skype being refused...");
         Close(false);
@@ -155,29 +149,13 @@ MySkinFrame::~MySkinFrame()
     m_taskBarIconConnecting = nullptr;
 }
 
-std::array<MyStateButton*, MySkinFrame::BUTTON_COUNT> MySkinFrame::StateButtons()
-{
-    return { &m_addButton, &m_selectModeButton, &m_pairingModeButton,
-             &m_camButtons[0], &m_camButtons[1], &m_camButtons[2], &m_camButtons[3],
-             &m_recordButton, &m_playButton, &m_stopButton, &m_muteButton,
-             &m_zoomOutButton, &m_zoomInButton, &m_tempButton };
-}
-
-std::array<MyStateButton*, 11> MySkinFrame::ConnectionButtons()
-{
-    return { &m_addButton, &m_selectModeButton, &m_pairingModeButton,
-             &m_camButtons[0], &m_camButtons[1], &m_camButtons[2], &m_camButtons[3],
-             &m_playButton, &m_stopButton, &m_muteButton, &m_recordButton };
-}
-
 void MySkinFrame::CreateStateButtons()
 {
-    static_assert(WXSIZEOF(ButtonSpecs) == BUTTON_COUNT &&
-                  WXSIZEOF(SkinElementNames::MainButtons) == BUTTON_COUNT,
+    static_assert(WXSIZEOF(ButtonSpecs) == PanelButtonCount &&
+                  WXSIZEOF(SkinElementNames::MainButtons) == PanelButtonCount,
                   "one entry per logical button");
-    const auto buttons = StateButtons();
-    for ( size_t i = 0; i < buttons.size(); ++i )
-        buttons[i]->Create(this, ButtonSpecs[i].ids, ButtonSpecs[i].tooltip);
+    for ( size_t i = 0; i < m_buttons.size(); ++i )
+        m_buttons[i].Create(this, ButtonSpecs[i].ids, ButtonSpecs[i].tooltip);
 }
 
 void MySkinFrame::RegisterWithSkin()
@@ -186,22 +164,38 @@ void MySkinFrame::RegisterWithSkin()
     if ( !document )
         return;
     document->RegisterWindow(SkinElementNames::MainFrame, this);
-    const auto buttons = StateButtons();
-    for ( size_t i = 0; i < buttons.size(); ++i )
+    for ( size_t i = 0; i < m_buttons.size(); ++i )
     {
-        for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
-            document->RegisterWindow(SkinElementNames::MainButtons[i].names[state],
-                                     buttons[i]->GetButton(state));
+        for ( int look = 0; look < MyStateButton::STATE_COUNT; ++look )
+            document->RegisterWindow(SkinElementNames::MainButtons[i].names[look],
+                                     m_buttons[i].GetButton(look));
     }
     document->ApplySkins();
 }
 
 void MySkinFrame::HideOtherLooks()
 {
-    for ( MyStateButton* button : StateButtons() )
+    for ( MyStateButton& button : m_buttons )
     {
-        button->GetButton(1)->Hide();
-        button->GetButton(2)->Hide();
+        button.GetButton(1)->Hide();
+        button.GetButton(2)->Hide();
+    }
+}
+
+// Enabling a look that already is, or disabling one that already is not,
+// changes nothing.
+void MySkinFrame::ShowLooks()
+{
+    const PanelLooksChanges changes = m_looks.TakeChanges();
+    if ( changes.bringPanelBack && m_taskBarIcon )
+        m_taskBarIcon->RestoreFrame();
+    for ( size_t i = 0; i < m_buttons.size(); ++i )
+    {
+        const auto button = static_cast<PanelButton>(i);
+        if ( changes.looksSet[i] )
+            m_buttons[i].SetState(m_looks.GetLook(button));
+        for ( int look = 0; look < MyStateButton::STATE_COUNT; ++look )
+            m_buttons[i].GetButton(look)->Enable(m_looks.IsLookEnabled(button, look));
     }
 }
 
@@ -230,6 +224,12 @@ wxString MySkinFrame::BesideProgram(const wxString& suffix) const
     if ( m_setup.programDirectory.empty() )
         return SkinPathBesideProgram(suffix);
     return m_setup.programDirectory + suffix;
+}
+
+void MySkinFrame::StartTimer(int id)
+{
+    m_timer.SetOwner(this, id);
+    m_timer.Start(static_cast<int>(m_setup.blinkPeriod.count()), wxTIMER_CONTINUOUS);
 }
 
 // The connection watchdog.
@@ -267,21 +267,8 @@ void MySkinFrame::EnterAttachedState()
     if ( AdoptCurrentUser() )
         LoadGateways();
 
-    // The idle looks first, so that the enabling reaches the buttons that
-    // stay shown, not looks that are hidden right after.
-    for ( MyStateButton* button : ConnectionButtons() )
-        button->SetState(0);
-    for ( MyStateButton* button : { &m_addButton, &m_selectModeButton, &m_pairingModeButton,
-                                    &m_camButtons[0], &m_camButtons[1], &m_camButtons[2],
-                                    &m_camButtons[3], &m_muteButton } )
-        EnableShown(*button, true);
-    for ( MyStateButton* button : { &m_playButton, &m_stopButton, &m_recordButton } )
-        EnableShown(*button, false);
-
-    // Gateways report as soon as the client attaches, often before this tick:
-    // what they reported must not look offline.
-    if ( m_onlineMask != 0 || m_selectedCamera != 0 )
-        UpdateCameraButtons();
+    m_looks.ShowAttached();
+    ShowLooks();
 }
 
 void MySkinFrame::EnterUnattachedState()
@@ -295,12 +282,11 @@ void MySkinFrame::EnterUnattachedState()
         BesideProgram(wxString(MainSkinFolder) + "/CorvaneIconConnecting.ico"),
         "VantorVideo Connecting");
 
-    for ( MyStateButton* button : ConnectionButtons() )
-    {
-        button->SetState(0);
-        EnableShown(*button, false);
-    }
+    m_looks.ShowUnattached();
+    ShowLooks();
 }
+
+// The user-contact window.
 
 void MySkinFrame::OnAdd(wxCommandEvent& WXUNUSED(event))
 {
@@ -311,9 +297,10 @@ void MySkinFrame::OpenUserContactFrame()
 {
     // The add button can show its idle look again after the connection came
     // back while the window is open; one window at a time all the same.
-    if ( m_addButton.GetState() == 2 || m_contactWindow.IsOpen() )
+    if ( m_looks.IsAddWindowOpen() || m_contactWindow.IsOpen() )
         return;
-    m_addButton.SetState(2);
+    m_looks.ShowAddWindowOpen();
+    ShowLooks();
     m_contactWindow.Open();
 }
 
@@ -324,147 +311,76 @@ wxTopLevelWindow* MySkinFrame::CreateUserContactFrame()
 
 void MySkinFrame::OnChildFrameClosed(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_contactWindow.OnWindowClosed() )
-        m_addButton.SetState(0);
+    if ( !m_contactWindow.OnWindowClosed() )
+        return;
+    m_looks.ShowAddIdle();
+    ShowLooks();
 }
 
 // Camera selection and pairing.
 
-void MySkinFrame::UpdateCameraButtons()
-{
-    if ( m_selectedCamera != 0 )
-    {
-        if ( !IsGateway(g_callPartner) )
-        {
-            for ( MyStateButton& camera : m_camButtons )
-            {
-                camera.SetState(0);
-                EnableShown(camera, false);
-            }
-            return;
-        }
-        if ( m_taskBarIcon )
-            m_taskBarIcon->RestoreFrame();
-    }
-
-    m_selectModeButton.SetState(m_pairingMode ? 0 : 2);
-    m_pairingModeButton.SetState(m_pairingMode ? 2 : 0);
-
-    for ( int camera = 1; camera <= 4; ++camera )
-    {
-        const int bit = CameraBit(camera);
-        int state = 0;
-        if ( m_onlineMask & bit )
-            state = m_selectedCamera == bit ? 2 : 1;
-        m_camButtons[camera - 1].SetState(state);
-    }
-
-    // Without a selection every camera is usable: the looks shown from now on
-    // are enabled, not the ones just hidden.
-    if ( m_selectedCamera == 0 )
-        EnableShownCameraButtons();
-}
-
-void MySkinFrame::EnableShownCameraButtons()
-{
-    for ( MyStateButton& camera : m_camButtons )
-        EnableShown(camera, true);
-}
-
-void MySkinFrame::StartTimer(int id)
-{
-    m_timer.SetOwner(this, id);
-    m_timer.Start(static_cast<int>(m_setup.blinkPeriod.count()), wxTIMER_CONTINUOUS);
-}
-
 void MySkinFrame::OnCameraClick(wxCommandEvent& event)
 {
-    const int camera = (event.GetId() - ID_CAM1) % 4 + 1;
-    if ( m_playState != 0 || !m_connection )
+    const int camera = (event.GetId() - PanelCamera1) % 4 + 1;
+    if ( !m_connection )
         return;
-
-    if ( m_pairingMode )
+    switch ( m_looks.CameraClick(camera, m_timer.IsRunning()) )
     {
-        if ( m_timer.IsRunning() )
-            return;
-        bool (CSkypeCOMThread::*const pairers[])() = {
-            &CSkypeCOMThread::SendCamPairing1, &CSkypeCOMThread::SendCamPairing2,
-            &CSkypeCOMThread::SendCamPairing3, &CSkypeCOMThread::SendCamPairing4 };
-        if ( !(m_connection.get()->*pairers[camera - 1])() )
-            return;
-        StartTimer(ID_PAIRING_TICK1 + camera - 1);
-        for ( int other = 1; other <= 4; ++other )
-        {
-            if ( other != camera )
-                EnableShown(m_camButtons[other - 1], false);
-        }
-        Refresh();
-        return;
-    }
-
-    if ( m_onlineMask & CameraBit(camera) )
-    {
-        void (CSkypeCOMThread::*const selectors[])() = {
-            &CSkypeCOMThread::SendCam1, &CSkypeCOMThread::SendCam2,
-            &CSkypeCOMThread::SendCam3, &CSkypeCOMThread::SendCam4 };
-        (m_connection.get()->*selectors[camera - 1])();
+        case CameraCommand::None:
+            break;
+        case CameraCommand::Select:
+            m_connection->SendCamera(camera);
+            break;
+        case CameraCommand::Pair:
+            if ( !m_connection->SendCameraPairing(camera) )
+                break;
+            StartTimer(PanelPairingTick1 + camera - 1);
+            m_looks.PairingStarted(camera);
+            ShowLooks();
+            Refresh();
+            break;
     }
 }
 
 void MySkinFrame::OnPairingTick(wxTimerEvent& event)
 {
-    const int camera = event.GetId() - ID_PAIRING_TICK1 + 1;
-    const int state = g_blinkCounter % 2;
-    ++g_blinkCounter;
-    m_camButtons[camera - 1].SetState(state);
-
-    if ( g_blinkCounter >= PAIRING_TICKS )
-    {
-        g_blinkCounter = 0;
+    const bool failed = m_looks.PairingTick(event.GetId() - PanelPairingTick1 + 1);
+    if ( failed )
         m_timer.Stop();
-        m_pairingMode = 0;
-        EnableShownCameraButtons();
-        ShowUserMessage("Pairing failed.  Please try again.");
-        UpdateCameraButtons();
-    }
+    ShowLooks();
+    if ( !failed )
+        return;
+    ShowUserMessage("Pairing failed.  Please try again.");
+    m_looks.UpdateCameras();
+    ShowLooks();
 }
 
 void MySkinFrame::OnSelectMode(wxCommandEvent& WXUNUSED(event))
 {
-    m_timer.Stop();
-    g_blinkCounter = 0;
-    m_pairingMode = 0;
-    EnableShownCameraButtons();
-    UpdateCameraButtons();
+    m_timer.Stop(); // whatever it was timing
+    m_looks.ChooseSelectMode();
+    ShowLooks();
 }
 
 void MySkinFrame::OnPairingMode(wxCommandEvent& WXUNUSED(event))
 {
-    m_pairingMode = 1;
-    UpdateCameraButtons();
+    m_looks.ChoosePairingMode();
+    ShowLooks();
 }
 
 void MySkinFrame::OnCameraStatus(wxCommandEvent& event)
 {
-    const bool wasPairing = m_pairingMode != 0;
-    m_onlineMask = event.GetInt();
-    if ( wasPairing )
-    {
+    if ( m_looks.IsPairingMode() )
         m_timer.Stop();
-        g_blinkCounter = 0;
-        m_pairingMode = 0;
-        EnableShownCameraButtons();
-    }
-    UpdateCameraButtons();
+    m_looks.CameraStatus(event.GetInt());
+    ShowLooks();
 }
 
 void MySkinFrame::OnCameraSelected(wxCommandEvent& event)
 {
-    m_selectedCamera = event.GetInt();
-    ReturnToIdlePlayback();
-    if ( m_selectedCamera == 0 )
-        m_onlineMask = 0;
-    UpdateCameraButtons();
+    m_timer.Stop();
+    m_looks.CameraSelected(event.GetInt());
+    ShowLooks();
 }
 
 void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))
@@ -488,75 +404,66 @@ void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))
 
 // Recording, playback and audio.
 
-void MySkinFrame::ReturnToIdlePlayback()
-{
-    m_playButton.SetState(0);
-    m_recordButton.SetState(0);
-    m_timer.Stop();
-    m_playState = 0;
-}
-
 void MySkinFrame::OnRecord(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_onlineMask != 0 && m_playState == 0 && m_connection )
+    if ( m_looks.RecordClick() && m_connection )
         m_connection->SendRecord();
 }
 
 void MySkinFrame::OnPlay(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_onlineMask == 0 || m_playButton.GetState() == 2 || m_playState != 0 )
+    if ( !m_looks.PlayClick() )
         return;
-    m_playButton.SetState(2);
+    ShowLooks();
     if ( m_connection )
         m_connection->SendPlay();
 }
 
 void MySkinFrame::OnStop(wxCommandEvent& WXUNUSED(event))
 {
-    if ( m_onlineMask != 0 && m_connection )
+    if ( m_looks.StopClick() && m_connection )
         m_connection->SendStop();
 }
 
 void MySkinFrame::OnMute(wxCommandEvent& WXUNUSED(event))
 {
     if ( m_connection )
-        m_connection->SendMute(m_muteButton.GetState() == 0);
+        m_connection->SendMute(m_looks.MuteClickMutes());
 }
 
 void MySkinFrame::OnMuteDone(wxCommandEvent& event)
 {
-    m_muteReply = event.GetInt();
-    if ( m_muteReply == 0 )
-        m_muteButton.SetState(1);
-    else if ( m_muteReply == 1 )
-        m_muteButton.SetState(0);
+    m_looks.MuteDone(event.GetInt());
+    ShowLooks();
 }
 
 void MySkinFrame::OnPlaySent(wxCommandEvent& WXUNUSED(event))
 {
-    m_playState = 1;
-    StartTimer(ID_PLAY_BLINK);
+    m_looks.PlaySent();
+    StartTimer(PanelPlayBlink);
 }
 
 void MySkinFrame::OnRecordSent(wxCommandEvent& WXUNUSED(event))
 {
-    m_playState = 2;
-    StartTimer(ID_RECORD_BLINK);
+    m_looks.RecordSent();
+    StartTimer(PanelRecordBlink);
 }
 
 void MySkinFrame::OnPlayBlink(wxTimerEvent& WXUNUSED(event))
 {
-    g_blinkCounter = g_blinkCounter == 0 ? 1 : 0;
-    m_playButton.SetState(g_blinkCounter);
+    m_looks.PlayBlink();
+    ShowLooks();
 }
 
 void MySkinFrame::OnRecordBlink(wxTimerEvent& WXUNUSED(event))
 {
-    g_blinkCounter = g_blinkCounter == 0 ? 1 : 0;
-    m_recordButton.SetState(g_blinkCounter);
+    m_looks.RecordBlink();
+    ShowLooks();
 }
 
 void MySkinFrame::OnMediaStopped(wxCommandEvent& WXUNUSED(event))
 {
-    ReturnToIdlePlayback();
+    m_timer.Stop();
+    m_looks.MediaStopped();
+    ShowLooks();
 }

@@ -1,14 +1,15 @@
 #include "windows/MySkinPanel.h"
 
 #include "thumbnail/ThumbnailCtrl.h"
+#include "windows/WindowIds.h"
 
 wxIMPLEMENT_CLASS(MySkinPanel, wxSkinPanel);
 
 // Clicks on the list mean nothing to a plain panel; derived panels replace
 // the single click.
 wxBEGIN_EVENT_TABLE(MySkinPanel, wxSkinPanel)
-    EVT_THUMBNAIL_LEFT_CLICK(MySkinPanel::LIST_ID, MySkinPanel::OnListClick)
-    EVT_THUMBNAIL_LEFT_DCLICK(MySkinPanel::LIST_ID, MySkinPanel::OnListClick)
+    EVT_THUMBNAIL_LEFT_CLICK(WindowIds::ContactList, MySkinPanel::OnListClick)
+    EVT_THUMBNAIL_LEFT_DCLICK(WindowIds::ContactList, MySkinPanel::OnListClick)
 wxEND_EVENT_TABLE()
 
 MySkinPanel::MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
@@ -17,8 +18,8 @@ MySkinPanel::MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindow
       m_owner(parent),
       m_connection(connection)
 {
-    m_thumbnails = new wxThumbnailCtrl(this, LIST_ID, wxDefaultPosition, size, LIST_STYLE,
-                                       pictureSize);
+    m_thumbnails = new wxThumbnailCtrl(this, WindowIds::ContactList, wxDefaultPosition, size,
+                                       LIST_STYLE, pictureSize);
 }
 
 void MySkinPanel::FillList()

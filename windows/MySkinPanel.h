@@ -12,8 +12,6 @@ class wxThumbnailEvent;
 class MySkinPanel : public wxSkinPanel
 {
 public:
-    // The window id of the list.
-    static constexpr wxWindowID LIST_ID = 20020;
     // The list's style: both scroll bars, a sunken border, several items
     // selectable and two caption lines.
     static constexpr long LIST_STYLE = wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN

@@ -6,6 +6,7 @@
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "windows/UsercontactSkinPanel.h"
+#include "windows/WindowIds.h"
 
 #include <wx/sizer.h>
 
@@ -17,8 +18,8 @@ wxIMPLEMENT_CLASS(UserContactSkinFrame, wxSkinSimpleFrame);
 // The skinned close box and the window menu close the frame through the
 // base class; every way ends in OnClose.
 wxBEGIN_EVENT_TABLE(UserContactSkinFrame, wxSkinSimpleFrame)
-    EVT_BUTTON(UserContactSkinFrame::OK_ID, UserContactSkinFrame::OnOk)
-    EVT_BUTTON(UserContactSkinFrame::CANCEL_ID, UserContactSkinFrame::OnCancel)
+    EVT_BUTTON(WindowIds::ContactOk, UserContactSkinFrame::OnOk)
+    EVT_BUTTON(WindowIds::ContactCancel, UserContactSkinFrame::OnCancel)
     EVT_CLOSE(UserContactSkinFrame::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -30,8 +31,8 @@ UserContactSkinFrame::UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow
       m_notify(parent),
       m_connection(connection)
 {
-    m_okButton.Create(this, { OK_ID, wxID_ANY, wxID_ANY }, "OK");
-    m_cancelButton.Create(this, { CANCEL_ID, wxID_ANY, wxID_ANY }, "Cancel");
+    m_okButton.Create(this, { WindowIds::ContactOk, wxID_ANY, wxID_ANY }, "OK");
+    m_cancelButton.Create(this, { WindowIds::ContactCancel, wxID_ANY, wxID_ANY }, "Cancel");
     wxSkinDocument::Get()->RegisterWindow(SkinElementNames::ContactFrame, this);
     m_panel = new UsercontactSkinPanel(m_connection, this, wxID_ANY, PANEL_SIZE, PICTURE_SIZE);
     RegisterWithSkin();

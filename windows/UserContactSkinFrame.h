@@ -25,8 +25,6 @@ class UsercontactSkinPanel;
 class UserContactSkinFrame : public wxSkinSimpleFrame
 {
 public:
-    static constexpr wxWindowID OK_ID = 20021;
-    static constexpr wxWindowID CANCEL_ID = 20022;
     // The panel's size, which is also the list's.
     static const wxSize PANEL_SIZE;
     // The list's picture size: one column of rows 253 pixels wide.

@@ -5,6 +5,7 @@
 #include "skype/SkypeCOMThread.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
+#include "windows/WindowIds.h"
 
 #include <wx/utils.h>
 
@@ -66,7 +67,7 @@ bool IsContact(const std::vector<ContactRecord>& contacts, const wxString& handl
 wxIMPLEMENT_CLASS(UsercontactSkinPanel, MySkinPanel);
 
 wxBEGIN_EVENT_TABLE(UsercontactSkinPanel, MySkinPanel)
-    EVT_THUMBNAIL_LEFT_CLICK(MySkinPanel::LIST_ID, UsercontactSkinPanel::OnRowClick)
+    EVT_THUMBNAIL_LEFT_CLICK(WindowIds::ContactList, UsercontactSkinPanel::OnRowClick)
 wxEND_EVENT_TABLE()
 
 UsercontactSkinPanel::UsercontactSkinPanel(CSkypeCOMThread* connection, wxWindow* parent,

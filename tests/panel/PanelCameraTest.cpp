@@ -9,6 +9,7 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "windows/WindowIds.h"
 
 #include <set>
 
@@ -38,7 +39,7 @@ TEST_F(PanelTest, SelectModeClickSendsTheCameraOnlyWhenItIsOnline)
     // The offline click came first and sent nothing.
     EXPECT_EQ(std::vector<wxString>{ "cam3" }, Sent());
 
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 4; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }));
     EXPECT_EQ((std::vector<int>{ 1, 0, 2, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
 
@@ -57,7 +58,7 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     ASSERT_TRUE(WaitUntilGreeted());
 
     Click(panel->GetPairingModeButton());
-    ASSERT_TRUE(panel->IsPairingMode());
+    ASSERT_TRUE(panel->GetLooks().IsPairingMode());
     EXPECT_EQ(0, panel->GetSelectModeButton().GetState());
     EXPECT_EQ(2, panel->GetPairingModeButton().GetState());
 
@@ -65,7 +66,7 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     Click(panel->GetCameraButton(2));
     ASSERT_TRUE(WaitForSent("campairing2"));
     EXPECT_TRUE(panel->GetTimer().IsRunning());
-    EXPECT_EQ(MySkinFrame::ID_PAIRING_TICK1 + 1, panel->GetTimer().GetId());
+    EXPECT_EQ(WindowIds::PanelPairingTick1 + 1, panel->GetTimer().GetId());
     EXPECT_EQ((std::vector<bool>{ false, true, false, false }), CamerasEnabled(*panel));
 
     // The camera blinks between its offline and online looks.
@@ -77,11 +78,11 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     // A second camera while one pairs does nothing.
     Dispatch(panel->GetCameraButton(4));
     RunLoopFor(50);
-    EXPECT_EQ(MySkinFrame::ID_PAIRING_TICK1 + 1, panel->GetTimer().GetId());
+    EXPECT_EQ(WindowIds::PanelPairingTick1 + 1, panel->GetTimer().GetId());
 
     // The gateway reports the new camera online.
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetOnlineMask() == 0x7; }));
-    EXPECT_FALSE(panel->IsPairingMode());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0x7; }));
+    EXPECT_FALSE(panel->GetLooks().IsPairingMode());
     EXPECT_FALSE(panel->GetTimer().IsRunning());
     EXPECT_EQ(0, g_blinkCounter);
     EXPECT_EQ((std::vector<int>{ 1, 1, 1, 0 }), CameraStates(*panel));
@@ -106,14 +107,14 @@ TEST_F(PanelTest, PairingFailsAtTheSixtiethTick)
     ASSERT_TRUE(panel->GetTimer().IsRunning());
 
     wxTimer tickSource(panel, panel->GetTimer().GetId());
-    for ( int tick = 1; tick < MySkinFrame::PAIRING_TICKS; ++tick )
+    for ( int tick = 1; tick < PanelLooks::PairingTicks; ++tick )
     {
         wxTimerEvent event(tickSource);
         panel->ProcessWindowEvent(event);
         ASSERT_EQ((tick - 1) % 2, panel->GetCameraButton(4).GetState()) << "tick " << tick;
     }
     EXPECT_EQ(0u, m_boxes.Count());
-    EXPECT_TRUE(panel->IsPairingMode());
+    EXPECT_TRUE(panel->GetLooks().IsPairingMode());
 
     wxTimerEvent last(tickSource);
     panel->ProcessWindowEvent(last);
@@ -121,7 +122,7 @@ TEST_F(PanelTest, PairingFailsAtTheSixtiethTick)
     EXPECT_EQ("Pairing failed.  Please try again.", m_boxes.Boxes()[0].message);
     EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_FALSE(panel->IsPairingMode());
+    EXPECT_FALSE(panel->GetLooks().IsPairingMode());
     EXPECT_EQ(0, g_blinkCounter);
     EXPECT_EQ((std::vector<int>{ 1, 0, 1, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
@@ -139,7 +140,7 @@ TEST_F(PanelTest, SelectModeButtonAbandonsPairing)
 
     Click(panel->GetSelectModeButton());
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_FALSE(panel->IsPairingMode());
+    EXPECT_FALSE(panel->GetLooks().IsPairingMode());
     EXPECT_EQ(0, g_blinkCounter);
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
@@ -153,11 +154,11 @@ TEST_F(PanelTest, SelectionWhileTheCallPartnerIsNoGatewayDisablesTheCameras)
     m_scenario.gateways.insert(m_scenario.gateways.begin(), stranger);
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetOnlineMask() == 0x5
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0x5
                                           && g_callPartner == "stranger"; }));
 
     Click(panel->GetCameraButton(1));
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));
     EXPECT_EQ((std::vector<int>{ 0, 0, 0, 0 }), CameraStates(*panel));
     EXPECT_EQ(NoneEnabled, CamerasEnabled(*panel));
     // The mode buttons are left as they were.
@@ -171,11 +172,11 @@ TEST_F(PanelTest, TheEndOfTheCallClearsTheCameras)
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
     Click(panel->GetCameraButton(1));
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));
     EXPECT_EQ((std::vector<int>{ 2, 0, 1, 0 }), CameraStates(*panel));
 
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetOnlineMask() == 0; }));
-    EXPECT_EQ(0, panel->GetSelectedCamera());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0; }));
+    EXPECT_EQ(0, panel->GetLooks().GetSelectedCamera());
     EXPECT_EQ((std::vector<int>{ 0, 0, 0, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
 }
@@ -191,7 +192,7 @@ TEST_F(PanelTest, ASelectionBringsTheHiddenPanelBack)
     ASSERT_FALSE(panel->IsShown());
 
     m_sim->ReceiveMessage("gw", GatewayReplyText::Camera3Selected);
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 4; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }));
     EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ((std::vector<int>{ 1, 0, 2, 0 }), CameraStates(*panel));
 }

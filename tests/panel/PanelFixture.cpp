@@ -143,7 +143,7 @@ bool PanelTest::WaitUntilGreeted(int onlineMask)
 {
     return RunLoopUntil([&]
     {
-        return m_panel && m_panel->GetOnlineMask() == onlineMask && !g_callPartner.empty();
+        return m_panel && m_panel->GetLooks().GetOnlineMask() == onlineMask && !g_callPartner.empty();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
+#include "windows/WindowIds.h"
 
 #include <set>
 
@@ -21,12 +22,12 @@ TEST_F(PanelTest, MuteFollowsTheGatewaysConfirmation)
     Click(panel->GetMuteButton());
     ASSERT_TRUE(WaitForSent("Mute On"));
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetMuteButton().GetState() == 1; }));
-    EXPECT_EQ(0, panel->GetMuteReply());
+    EXPECT_EQ(0, panel->GetLooks().GetMuteReply());
 
     Click(panel->GetMuteButton());
     ASSERT_TRUE(WaitForSent("Mute Off"));
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetMuteButton().GetState() == 0; }));
-    EXPECT_EQ(1, panel->GetMuteReply());
+    EXPECT_EQ(1, panel->GetLooks().GetMuteReply());
     EXPECT_EQ((std::vector<wxString>{ "Mute On", "Mute Off" }), Sent());
 }
 
@@ -67,8 +68,8 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
         const MyStateButton& other = row.recording ? panel->GetPlayButton()
                                                    : panel->GetRecordButton();
         m_sim->ReceiveMessage("gw", row.started);
-        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetPlayState() == (row.recording ? 2 : 1); }));
-        EXPECT_EQ(row.recording ? MySkinFrame::ID_RECORD_BLINK : MySkinFrame::ID_PLAY_BLINK,
+        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == (row.recording ? PlayState::Recording : PlayState::Playing); }));
+        EXPECT_EQ(row.recording ? WindowIds::PanelRecordBlink : WindowIds::PanelPlayBlink,
                   panel->GetTimer().GetId());
 
         std::set<int> looks;
@@ -81,7 +82,7 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
         EXPECT_TRUE(Sent().empty());
 
         m_sim->ReceiveMessage("gw", row.stopped);
-        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetPlayState() == 0; }));
+        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == PlayState::Idle; }));
         EXPECT_FALSE(panel->GetTimer().IsRunning());
         RunLoopFor(60);
         EXPECT_EQ(0, blinking.GetState());
@@ -94,19 +95,19 @@ TEST_F(PanelTest, SelectModeStopsTheBlinkingButKeepsPlaying)
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
     m_sim->ReceiveMessage("gw", GatewayReplyText::PlaySent);
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetPlayState() == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == PlayState::Playing; }));
     ASSERT_TRUE(panel->GetTimer().IsRunning());
 
     Click(panel->GetSelectModeButton());
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_EQ(1, panel->GetPlayState());
+    EXPECT_EQ(PlayState::Playing, panel->GetLooks().GetPlayState());
     const int look = panel->GetPlayButton().GetState();
     RunLoopFor(100);
     EXPECT_EQ(look, panel->GetPlayButton().GetState());
 
     // A camera selection ends playing as well.
     m_sim->ReceiveMessage("gw", GatewayReplyText::Camera3Selected);
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetPlayState() == 0; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == PlayState::Idle; }));
     EXPECT_EQ(0, panel->GetPlayButton().GetState());
 }
 

@@ -33,7 +33,7 @@ TEST_F(PanelTest, ButtonsPaintTheLookOfTheirState)
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
     m_sim->ReceiveMessage("gw", GatewayReplyText::Camera1Selected);
-    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetSelectedCamera() == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));
     EXPECT_EQ((std::vector<int>{ 2, 0, 1, 0 }), CameraStates(*panel));
 
     // The pointer is away from the buttons (see Open), so none shows its

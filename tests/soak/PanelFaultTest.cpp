@@ -45,13 +45,13 @@ protected:
     {
         ASSERT_TRUE(m_panel);
         ASSERT_TRUE(WaitUntilAttached());
-        ASSERT_NE(onlineMask, m_panel->GetOnlineMask()) << "the status would not show";
+        ASSERT_NE(onlineMask, m_panel->GetLooks().GetOnlineMask()) << "the status would not show";
         m_sim->ReceiveMessage("gw", wxString::Format("Cam Status %d", onlineMask));
-        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetOnlineMask() == onlineMask; }))
+        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetLooks().GetOnlineMask() == onlineMask; }))
             << "status " << onlineMask;
 
         int camera = 1;
-        while ( !(onlineMask & (1 << (camera - 1))) || m_panel->GetSelectedCamera() == 1 << (camera - 1) )
+        while ( !(onlineMask & (1 << (camera - 1))) || m_panel->GetLooks().GetSelectedCamera() == 1 << (camera - 1) )
             ++camera;
         ASSERT_LE(camera, 4);
         const wxString command = wxString::Format("cam%d", camera);
@@ -127,7 +127,7 @@ TEST_F(PanelFaults, EveryOperationFailingInTurn)
 
         m_sim->Faults().Clear();
         mask = mask % 15 + 1;
-        if ( mask == m_panel->GetOnlineMask() )
+        if ( mask == m_panel->GetLooks().GetOnlineMask() )
             mask = mask % 15 + 1;
         ExpectPanelWorks(mask);
         ExpectGatewaysKept();

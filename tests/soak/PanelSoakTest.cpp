@@ -52,12 +52,13 @@ struct PanelState
     int onlineMask = 0;
     int selectedCamera = 0;
     int muteReply = 0;
-    int playState = 0;
+    PlayState playState = PlayState::Idle;
 
     static PanelState Of(const MySkinFrame& panel)
     {
-        return { panel.GetOnlineMask(), panel.GetSelectedCamera(), panel.GetMuteReply(),
-                 panel.GetPlayState() };
+        const PanelLooks& looks = panel.GetLooks();
+        return { looks.GetOnlineMask(), looks.GetSelectedCamera(), looks.GetMuteReply(),
+                 looks.GetPlayState() };
     }
     bool operator==(const PanelState& other) const
     {
@@ -67,7 +68,8 @@ struct PanelState
     std::string Describe() const
     {
         return "mask " + std::to_string(onlineMask) + ", camera " + std::to_string(selectedCamera)
-               + ", mute " + std::to_string(muteReply) + ", play " + std::to_string(playState);
+               + ", mute " + std::to_string(muteReply)
+               + ", play " + std::to_string(static_cast<int>(playState));
     }
 };
 
@@ -170,17 +172,17 @@ private:
         else if ( reply->eventType == wxEVT_MUTE_DONE )
             m_expected.muteReply = reply->payload;
         else if ( reply->eventType == wxEVT_PLAY_SENT )
-            m_expected.playState = 1;
+            m_expected.playState = PlayState::Playing;
         else if ( reply->eventType == wxEVT_RECORD_SENT )
-            m_expected.playState = 2;
+            m_expected.playState = PlayState::Recording;
         else
-            m_expected.playState = 0;
+            m_expected.playState = PlayState::Idle;
     }
 
     void Select(int camera)
     {
         m_expected.selectedCamera = camera;
-        m_expected.playState = 0;
+        m_expected.playState = PlayState::Idle;
         if ( camera == 0 )
             m_expected.onlineMask = 0;
     }

@@ -166,7 +166,7 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     // Not yet a gateway: what it says is ignored.
     m_client->ReceiveMessage("gw", "Cam Status 5");
     RunLoopFor(200);
-    EXPECT_EQ(0, m_panel->GetOnlineMask());
+    EXPECT_EQ(0, m_panel->GetLooks().GetOnlineMask());
 
     wxWeakRef<UserContactSkinFrame> frame = ClickAdd();
     ASSERT_TRUE(frame);
@@ -190,7 +190,7 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     // The panel's own skin is current again, and the new gateway is heard.
     EXPECT_EQ(1u, wxSkinDocument::Get()->GetSimpleFrames().count("PlayerFrame"));
     m_client->ReceiveMessage("gw", "Cam Status 5");
-    EXPECT_TRUE(RunLoopUntil([&] { return m_panel->GetOnlineMask() == 5; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return m_panel->GetLooks().GetOnlineMask() == 5; }));
     EXPECT_EQ(0u, m_boxes.Count());
 }
 

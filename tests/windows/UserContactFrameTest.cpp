@@ -343,7 +343,7 @@ TEST_F(ContactWindowTest, TheSkinPlacesTheListAndTheButtons)
     UsercontactSkinPanel* panel = frame->GetPanel();
     EXPECT_EQ(wxRect(10, 50, 276, 370), panel->GetRect());
     wxThumbnailCtrl* list = panel->GetThumbnails();
-    EXPECT_EQ(MySkinPanel::LIST_ID, list->GetId());
+    EXPECT_EQ(20020, list->GetId());
     EXPECT_EQ(wxSize(276, 370), list->GetSize());
     EXPECT_EQ(wxSize(249, 3), list->GetPictureSize());
     EXPECT_EQ(0xF0, list->GetWindowStyleFlag() & 0xFF);
