@@ -1,0 +1,148 @@
+// The whole system on one machine: the panel signed in to a private XMPP
+// server, the real gateway program on its own account, and real clicks on
+// the panel.
+
+#include "PanelFixture.h"
+#include "xmpp/GatewayProcess.h"
+#include "xmpp/XmppServer.h"
+
+#include "app/UserMessage.h"
+#include "skype/SkypeCOMThread.h"
+#include "skype/xmpp/XmppFactory.h"
+#include "support/EventLoop.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+using testing_support::RunLoopUntil;
+using testing_support::XmppServer;
+
+namespace
+{
+
+class PanelNetworkTest : public PanelTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new XmppServer({ { "panel", "panel-pw" }, { "gate", "gate-pw" } });
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->IsRunning());
+        const wxString gatewayConfig = m_dir.Write("gateway.conf", (wxString::Format(
+            "[Gateway]\njid=gate@localhost\nhost=127.0.0.1\nport=%u\ncafile=%s\npassword_file=%s\n"
+            "owners=panel@localhost\ncameras_online=5\nreply_delay_ms=0\npairing_delay_ms=50\n",
+            s_server->Port(), s_server->CaFile(), PasswordFile("gate-pw"))).utf8_string());
+        m_gateway = std::make_unique<GatewayProcess>(
+            std::vector<std::string>{ "--config", gatewayConfig.utf8_string() }, m_dir.File("gateway.out"));
+        ASSERT_TRUE(m_gateway->Started());
+        StoreGateways("panel@localhost", wxArrayString(1, "gate@localhost"));
+        m_boxes.AnswerYesNoWith(wxID_YES); // the gateway's contact request
+    }
+
+    wxString PasswordFile(const wxString& password)
+    {
+        const wxString path = m_dir.Write(password + ".password", (password + "\n").utf8_string());
+        wxChmod(path, 0600);
+        return path;
+    }
+
+    // The program's own wiring of the XMPP client, with the test's account.
+    MySkinFrameSetup NetworkSetup(const wxString& password, bool trustTheCa = true)
+    {
+        XmppSettings settings;
+        settings.account.jid = "panel@localhost";
+        settings.account.host = "127.0.0.1";
+        settings.account.port = s_server->Port();
+        if ( trustTheCa )
+            settings.account.cafile = s_server->CaFile().utf8_string();
+        settings.passwordFile = PasswordFile(password);
+        XmppFactoryHooks hooks;
+        hooks.client.tellUser = ShowUserMessage;
+        hooks.client.askUser = [](const wxString& question) { return AskUser(question, "Accept", "Decline"); };
+        XmppLinkTiming timing;
+        timing.firstRetry = std::chrono::milliseconds(200);
+        timing.longestRetry = std::chrono::milliseconds(1000);
+
+        MySkinFrameSetup setup = FastSetup();
+        setup.skypeFactory = MakeXmppSkypeFactory(settings, hooks, timing);
+        return setup;
+    }
+
+    bool WaitForMessage(const wxString& text)
+    {
+        return RunLoopUntil([&]
+        {
+            for ( const auto& box : m_boxes.Boxes() )
+                if ( box.message == text )
+                    return true;
+            return false;
+        }, 15000);
+    }
+
+    static XmppServer* s_server;
+    std::unique_ptr<GatewayProcess> m_gateway;
+};
+
+XmppServer* PanelNetworkTest::s_server = nullptr;
+
+TEST_F(PanelNetworkTest, TheGatewaysCamerasComeOnlineAndAnswerClicksAcrossAServerRestart)
+{
+    MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
+
+    Click(panel->GetCameraButton(1));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }, 10000));
+
+    Click(panel->GetMuteButton());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetMuteReply() == 0; }, 10000));
+
+    Click(panel->GetPairingModeButton());
+    Click(panel->GetCameraButton(2));
+    ASSERT_TRUE(RunLoopUntil([&] { return !panel->GetLooks().IsPairingMode(); }, 15000));
+    EXPECT_FALSE(WaitForMessage("Pairing failed.  Please try again."));
+
+    // The server goes away: the panel shows it is connecting, and comes back
+    // with the server, and the gateway is heard again without a restart.
+    s_server->Kill();
+    ASSERT_TRUE(RunLoopUntil([&] { return !panel->GetConnection()->IsAttached(); }, 10000));
+    ASSERT_TRUE(WaitForMessage("The connection to localhost dropped; retrying..."));
+    ASSERT_TRUE(s_server->Restart());
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
+    Click(panel->GetCameraButton(3));
+    EXPECT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }, 10000));
+}
+
+TEST_F(PanelNetworkTest, ARefusedSignInIsNamedOnceAndClosesThePanel)
+{
+    struct Case
+    {
+        const char* password;
+        bool trustTheCa;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "wrong", true, "Signing in to panel@localhost was refused: not authorised" },
+        { "panel-pw", false, "Signing in to panel@localhost was refused: the certificate of localhost "
+                             "did not verify (unable to get local issuer certificate)" },
+    };
+    for ( const Case& c : cases )
+    {
+        const size_t before = m_boxes.Count();
+        Open(NetworkSetup(c.password, c.trustTheCa));
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_panel; }, 15000)) << c.message;
+        ASSERT_EQ(before + 1, m_boxes.Count()) << c.message;
+        EXPECT_EQ(c.message, m_boxes.Boxes()[before].message);
+    }
+}
+
+} // anonymous namespace
