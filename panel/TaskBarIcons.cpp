@@ -54,15 +54,31 @@ void BringBack(wxTopLevelWindow& frame)
 
 void PanelTaskBarIcon::ShowPicture(const wxString& iconFile, const wxString& tooltip)
 {
-    m_iconFile = iconFile;
-    m_tooltip = tooltip;
-
     wxIcon icon;
     {
         wxLogNull quiet; // a missing picture is no error for the user
         icon.LoadFile(iconFile, wxBITMAP_TYPE_ICO);
     }
-    m_hasPicture = icon.IsOk() && SetIcon(icon, tooltip);
+    if ( icon.IsOk() )
+        SetIcon(icon, tooltip);
+}
+
+bool PanelTaskBarIcon::SetIcon(const wxBitmapBundle& icon, const wxString& tooltip)
+{
+    if ( !wxTaskBarIcon::SetIcon(icon, tooltip) )
+        return false;
+    m_shownPicture = icon;
+    m_shownTooltip = tooltip;
+    return true;
+}
+
+bool PanelTaskBarIcon::RemoveIcon()
+{
+    if ( !wxTaskBarIcon::RemoveIcon() )
+        return false;
+    m_shownPicture = wxBitmapBundle();
+    m_shownTooltip.clear();
+    return true;
 }
 
 wxMenu* PanelTaskBarIcon::BuildMenu(wxWindowID openMinimizeId, wxWindowID aboutId,

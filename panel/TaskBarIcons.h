@@ -5,6 +5,7 @@
 // MyTaskBarIconConnecting while it is not. Both offer "Open/Minimize",
 // "About" and "Quit" for the panel, which they do not own.
 
+#include <wx/bmpbndl.h>
 #include <wx/taskbar.h>
 #include <wx/toplevel.h>
 
@@ -17,13 +18,17 @@ public:
     explicit PanelTaskBarIcon(wxTopLevelWindow* frame) : m_frame(frame) {}
 
     // Loads the ICO file at its default size and shows it with tooltip. A file
-    // that cannot be loaded leaves the icon without a picture, silently.
+    // that cannot be loaded changes nothing in the tray, silently.
     void ShowPicture(const wxString& iconFile, const wxString& tooltip);
 
-    // What was last asked for, as the tray itself cannot be read back.
-    bool HasPicture() const { return m_hasPicture; }
-    const wxString& GetIconFile() const { return m_iconFile; }
-    const wxString& GetTooltip() const { return m_tooltip; }
+    bool SetIcon(const wxBitmapBundle& icon, const wxString& tooltip = wxString()) override;
+    bool RemoveIcon() override;
+
+    // What the tray shows of this icon: the picture and tooltip last set on
+    // it, nothing before that or once removed.
+    bool ShowsPicture() const { return m_shownPicture.IsOk(); }
+    const wxBitmapBundle& GetShownPicture() const { return m_shownPicture; }
+    const wxString& GetShownTooltip() const { return m_shownTooltip; }
 
     wxTopLevelWindow* GetFrame() const { return m_frame; }
 
@@ -44,9 +49,8 @@ protected:
     wxTopLevelWindow* m_frame;
 
 private:
-    bool m_hasPicture = false;
-    wxString m_iconFile;
-    wxString m_tooltip;
+    wxBitmapBundle m_shownPicture;
+    wxString m_shownTooltip;
 };
 
 class MyTaskBarIcon : public PanelTaskBarIcon

@@ -9,9 +9,9 @@
 #include "skin/SkinDocument.h"
 #include "skype/SkypeCOMThread.h"
 #include "skype/sim/SimSkype.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -34,10 +34,8 @@ const std::vector<bool> AttachedEnabling = { true, true, true, true, true, true,
                                              false, false, false };
 const std::vector<bool> NothingEnabled(11, false);
 
-bool EndsWith(const wxString& text, const wxString& suffix)
-{
-    return text.EndsWith(suffix);
-}
+const wxString AttachedIcon = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/CorvaneIcon.ico";
+const wxString ConnectingIcon = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/CorvaneIconConnecting.ico";
 
 } // anonymous namespace
 
@@ -94,32 +92,41 @@ TEST_F(PanelTest, WatchdogFollowsTheClientAwayAndBack)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     MyTaskBarIcon* icon = panel->GetTaskBarIcon();
-    EXPECT_EQ("VantorVideo", icon->GetTooltip());
-    EXPECT_TRUE(EndsWith(icon->GetIconFile(), "/skinfiles/MiniVantorSkin/CorvaneIcon.ico"));
-    EXPECT_TRUE(icon->HasPicture());
+    EXPECT_EQ("VantorVideo", icon->GetShownTooltip());
+    EXPECT_TRUE(ShowsPictureOf(*icon, AttachedIcon));
+    EXPECT_FALSE(ShowsPictureOf(*icon, ConnectingIcon));
     EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
 
     // Ticks that find the state unchanged change nothing.
-    RunLoopFor(200);
+    {
+        testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+        ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
+    }
     EXPECT_EQ(icon, panel->GetTaskBarIcon());
     EXPECT_EQ(nullptr, panel->GetTaskBarIconConnecting());
+    EXPECT_TRUE(ShowsPictureOf(*icon, AttachedIcon));
+    EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
 
     m_sim->GoAway();
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetTaskBarIconConnecting() != nullptr; }));
     EXPECT_EQ(nullptr, panel->GetTaskBarIcon());
     MyTaskBarIconConnecting* connecting = panel->GetTaskBarIconConnecting();
-    EXPECT_EQ("VantorVideo Connecting", connecting->GetTooltip());
-    EXPECT_TRUE(EndsWith(connecting->GetIconFile(),
-                         "/skinfiles/MiniVantorSkin/CorvaneIconConnecting.ico"));
-    EXPECT_TRUE(connecting->HasPicture());
+    EXPECT_EQ("VantorVideo Connecting", connecting->GetShownTooltip());
+    EXPECT_TRUE(ShowsPictureOf(*connecting, ConnectingIcon));
     EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
 
-    RunLoopFor(200);
+    {
+        testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+        ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
+    }
     EXPECT_EQ(connecting, panel->GetTaskBarIconConnecting());
+    EXPECT_TRUE(ShowsPictureOf(*connecting, ConnectingIcon));
+    EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
 
     m_sim->ComeBack();
     ASSERT_TRUE(WaitUntilAttached());
-    EXPECT_EQ("VantorVideo", panel->GetTaskBarIcon()->GetTooltip());
+    EXPECT_EQ("VantorVideo", panel->GetTaskBarIcon()->GetShownTooltip());
+    EXPECT_TRUE(ShowsPictureOf(*panel->GetTaskBarIcon(), AttachedIcon));
     EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
     EXPECT_EQ(0u, m_boxes.Count());
 }
@@ -143,14 +150,14 @@ TEST_F(PanelTest, PendingAuthorisationKeepsTheConnectingStateUntilGranted)
     EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
 }
 
-TEST_F(PanelTest, MissingIconFilesLeaveTheTrayWithoutPicture)
+TEST_F(PanelTest, MissingIconFilesLeaveTheTrayEmpty)
 {
     MySkinFrameSetup setup = FastSetup();
     setup.programDirectory = m_dir.Path();
     MySkinFrame* panel = Open(setup);
     ASSERT_TRUE(WaitUntilAttached());
-    EXPECT_FALSE(panel->GetTaskBarIcon()->HasPicture());
-    EXPECT_EQ("VantorVideo", panel->GetTaskBarIcon()->GetTooltip());
+    EXPECT_FALSE(panel->GetTaskBarIcon()->ShowsPicture());
+    EXPECT_EQ("", panel->GetTaskBarIcon()->GetShownTooltip());
     EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
     EXPECT_EQ(0u, m_boxes.Count());
 }

@@ -2,6 +2,7 @@
 #include "panel/PanelGlobals.h"
 
 #include "app/GatewayStore.h"
+#include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
@@ -198,6 +199,31 @@ void PanelTest::Dispatch(const MyStateButton& button)
     wxCommandEvent click(wxEVT_BUTTON, shown->GetId());
     click.SetEventObject(shown);
     shown->ProcessWindowEvent(click);
+}
+
+// The colour of a fully transparent pixel does not survive the way into a
+// bitmap and back, and does not show either.
+bool ShowsPictureOf(const PanelTaskBarIcon& icon, const wxString& iconFile)
+{
+    const wxImage expected(iconFile, wxBITMAP_TYPE_ICO);
+    if ( !icon.ShowsPicture() || !expected.IsOk() )
+        return false;
+    const wxImage shown = icon.GetShownPicture().GetBitmap(wxDefaultSize).ConvertToImage();
+    if ( shown.GetSize() != expected.GetSize() || shown.HasAlpha() != expected.HasAlpha() )
+        return false;
+    for ( int y = 0; y < shown.GetHeight(); ++y )
+        for ( int x = 0; x < shown.GetWidth(); ++x )
+        {
+            const int alpha = shown.HasAlpha() ? shown.GetAlpha(x, y) : wxALPHA_OPAQUE;
+            if ( expected.HasAlpha() && expected.GetAlpha(x, y) != alpha )
+                return false;
+            if ( alpha != wxALPHA_TRANSPARENT
+                 && (shown.GetRed(x, y) != expected.GetRed(x, y)
+                     || shown.GetGreen(x, y) != expected.GetGreen(x, y)
+                     || shown.GetBlue(x, y) != expected.GetBlue(x, y)) )
+                return false;
+        }
+    return true;
 }
 
 std::vector<int> CameraStates(const MySkinFrame& panel)

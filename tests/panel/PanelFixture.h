@@ -70,6 +70,11 @@ private:
     wxPoint m_lastClick;
 };
 
+class PanelTaskBarIcon;
+
+// Whether the tray shows the picture of this ICO file for icon.
+bool ShowsPictureOf(const PanelTaskBarIcon& icon, const wxString& iconFile);
+
 // The states of the four camera buttons.
 std::vector<int> CameraStates(const MySkinFrame& panel);
 // Whether the shown buttons of the four cameras are enabled.

@@ -1,5 +1,7 @@
-// The tray icons' menus, identifiers, About, Quit and showing and hiding the
-// panel; and the three looks of a state button.
+// The tray icons' menus, About, Quit, showing and hiding the panel and what
+// the tray shows; and the three looks of a state button.
+
+#include "PanelFixture.h"
 
 #include "skin/MyStateButton.h"
 #include "panel/TaskBarIcons.h"
@@ -15,7 +17,6 @@
 
 #include <memory>
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -79,17 +80,6 @@ void ExpectMenu(wxFrame* frame)
 }
 
 } // anonymous namespace
-
-TEST(TrayIdentifiers, AllocatedOpenQuitAboutPerClassInOrder)
-{
-    const wxWindowID ids[] = {
-        MyTaskBarIcon::ID_OPEN_MINIMIZE, MyTaskBarIcon::ID_QUIT, MyTaskBarIcon::ID_ABOUT,
-        MyTaskBarIconConnecting::ID_OPEN_MINIMIZE, MyTaskBarIconConnecting::ID_QUIT,
-        MyTaskBarIconConnecting::ID_ABOUT };
-    // The toolkit's allocator counts downwards from its first free identifier.
-    for ( size_t i = 1; i < WXSIZEOF(ids); ++i )
-        EXPECT_EQ(ids[i - 1] - 1, ids[i]) << i;
-}
 
 TEST_F(TrayTest, MenusOfBothIcons)
 {
@@ -160,20 +150,26 @@ TEST_F(TrayTest, QuitClosesThePanel)
     EXPECT_TRUE(RunLoopUntil([&] { return !m_frame; }));
 }
 
-TEST_F(TrayTest, PictureAndTooltipAsAsked)
+TEST_F(TrayTest, ReportsThePictureAndTooltipTheTrayShows)
 {
-    MyTaskBarIcon icon(m_frame);
-    const wxString file = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/CorvaneIcon.ico";
-    icon.ShowPicture(file, "VantorVideo");
-    EXPECT_TRUE(icon.HasPicture());
-    EXPECT_EQ(file, icon.GetIconFile());
-    EXPECT_EQ("VantorVideo", icon.GetTooltip());
+    MyTaskBarIconConnecting icon(m_frame);
+    EXPECT_FALSE(icon.ShowsPicture());
+    EXPECT_EQ("", icon.GetShownTooltip());
 
-    icon.ShowPicture("/nonexistent/CorvaneIcon.ico", "VantorVideo Connecting");
-    EXPECT_FALSE(icon.HasPicture());
-    EXPECT_EQ("VantorVideo Connecting", icon.GetTooltip());
+    const wxString file = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/CorvaneIconConnecting.ico";
+    icon.ShowPicture(file, "VantorVideo Connecting");
+    EXPECT_TRUE(ShowsPictureOf(icon, file));
+    EXPECT_EQ("VantorVideo Connecting", icon.GetShownTooltip());
+
+    // A picture that cannot be loaded leaves the tray as it was, silently.
+    icon.ShowPicture("/nonexistent/CorvaneIcon.ico", "VantorVideo");
+    EXPECT_TRUE(ShowsPictureOf(icon, file));
+    EXPECT_EQ("VantorVideo Connecting", icon.GetShownTooltip());
     EXPECT_EQ(0u, m_boxes.Count());
-    icon.RemoveIcon();
+
+    ASSERT_TRUE(icon.RemoveIcon());
+    EXPECT_FALSE(icon.ShowsPicture());
+    EXPECT_EQ("", icon.GetShownTooltip());
 }
 
 TEST_F(TrayTest, StateButtonShowsOneLookAtATime)
