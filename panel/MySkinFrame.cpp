@@ -103,7 +103,10 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
         this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.skypeTiming);
     if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == SkypeAttachRefused )
     {
-        ShowUserMessage("Connection to Skype being refused...");
+        // A client that names its reason itself has told the user already.
+        const wxString refusal = m_connection->GetSkype()->RefusalMessage();
+        if ( !refusal.empty() )
+            ShowUserMessage(refusal);
         Close(false);
         return;
     }
@@ -241,6 +244,12 @@ void MySkinFrame::OnStatusTimer(wxTimerEvent& WXUNUSED(event))
     {
         if ( m_taskBarIconConnecting )
             EnterAttachedState();
+    }
+    else if ( m_connection->IsRefusedForGood() )
+    {
+        // Told with its reason by the client; like a refusal at start-up.
+        m_statusTimer.Stop();
+        Close(false);
     }
     else
     {
