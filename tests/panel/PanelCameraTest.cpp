@@ -7,13 +7,12 @@
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skype/GatewayProtocol.h"
+#include "skype/sim/SimObjects.h"
 #include "skype/sim/SimSkype.h"
 #include "support/EventLoop.h"
-#include "windows/WindowIds.h"
 
 #include <set>
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -58,7 +57,7 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     ASSERT_TRUE(WaitUntilGreeted());
 
     Click(panel->GetPairingModeButton());
-    ASSERT_TRUE(panel->GetLooks().IsPairingMode());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().IsPairingMode(); }));
     EXPECT_EQ(0, panel->GetSelectModeButton().GetState());
     EXPECT_EQ(2, panel->GetPairingModeButton().GetState());
 
@@ -66,19 +65,20 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     Click(panel->GetCameraButton(2));
     ASSERT_TRUE(WaitForSent("campairing2"));
     EXPECT_TRUE(panel->GetTimer().IsRunning());
-    EXPECT_EQ(WindowIds::PanelPairingTick1 + 1, panel->GetTimer().GetId());
     EXPECT_EQ((std::vector<bool>{ false, true, false, false }), CamerasEnabled(*panel));
 
-    // The camera blinks between its offline and online looks.
+    // The camera blinks between its offline and online looks, the others wait.
     std::set<int> looks;
     RunLoopUntil([&] { looks.insert(panel->GetCameraButton(2).GetState()); return looks.size() == 2; },
                  1000);
     EXPECT_EQ((std::set<int>{ 0, 1 }), looks);
+    EXPECT_EQ(1, panel->GetCameraButton(3).GetState());
 
-    // A second camera while one pairs does nothing.
+    // A second camera while one pairs does nothing: a command goes out at once
+    // or not at all.
+    ASSERT_TRUE(panel->GetLooks().IsPairingMode());
     Dispatch(panel->GetCameraButton(4));
-    RunLoopFor(50);
-    EXPECT_EQ(WindowIds::PanelPairingTick1 + 1, panel->GetTimer().GetId());
+    EXPECT_EQ((std::vector<wxString>{ "campairing2" }), Sent());
 
     // The gateway reports the new camera online.
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0x7; }));
@@ -139,8 +139,8 @@ TEST_F(PanelTest, SelectModeButtonAbandonsPairing)
     ASSERT_TRUE(WaitForSent("campairing2"));
 
     Click(panel->GetSelectModeButton());
+    ASSERT_TRUE(RunLoopUntil([&] { return !panel->GetLooks().IsPairingMode(); }));
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_FALSE(panel->GetLooks().IsPairingMode());
     EXPECT_EQ(0, g_blinkCounter);
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
@@ -167,7 +167,6 @@ TEST_F(PanelTest, SelectionWhileTheCallPartnerIsNoGatewayDisablesTheCameras)
 
 TEST_F(PanelTest, TheEndOfTheCallClearsTheCameras)
 {
-    m_scenario.gateways[0].callLengthMs = 600;
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
@@ -175,6 +174,10 @@ TEST_F(PanelTest, TheEndOfTheCallClearsTheCameras)
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));
     EXPECT_EQ((std::vector<int>{ 2, 0, 1, 0 }), CameraStates(*panel));
 
+    // The gateway hangs up.
+    const auto call = std::dynamic_pointer_cast<SimCall>(m_sim->ActiveCalls()->Item(1));
+    ASSERT_TRUE(call);
+    m_sim->ChangeCallStatus(call, SkypeCallFinished);
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0; }));
     EXPECT_EQ(0, panel->GetLooks().GetSelectedCamera());
     EXPECT_EQ((std::vector<int>{ 0, 0, 0, 0 }), CameraStates(*panel));

@@ -11,11 +11,11 @@
 #include "skype/GatewayProtocol.h"
 #include "support/EventLoop.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <array>
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -30,8 +30,10 @@ struct ContactWindowCounts
 class StandInContactFrame : public wxFrame
 {
 public:
+    // Below the panel, so that clicks on the panel reach it.
     StandInContactFrame(wxWindow* panel, bool destroysItself, ContactWindowCounts& counts)
-        : wxFrame(panel, wxID_ANY, wxSkinDocument::Get()->GetSkinName()),
+        : wxFrame(panel, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+                  panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 40), wxSize(200, 100)),
           m_destroysItself(destroysItself),
           m_counts(counts)
     {
@@ -149,7 +151,7 @@ TEST_F(PanelContactTest, ClosingTheContactWindowDeletesItOnceAndReloadsTheGatewa
         EXPECT_EQ(0, panel->GetAddButton().GetState());
         EXPECT_EQ(m_mainDocument, wxSkinDocument::Get());
         EXPECT_EQ(2u, g_gateways.size());
-        RunLoopFor(100);
+        ASSERT_TRUE(RunLoopUntil([] { return wxPendingDelete.IsEmpty(); }));
         EXPECT_EQ(1, m_counts.deleted);
 
         // And it opens again.
@@ -180,8 +182,10 @@ TEST_F(PanelContactTest, QuitWhileTheContactWindowIsOpenDeletesItWithThePanel)
             panel->GetUserContactFrame()->Close();
         wxCommandEvent quit(wxEVT_MENU, MyTaskBarIcon::ID_QUIT);
         panel->GetTaskBarIcon()->ProcessEvent(quit);
-        ASSERT_TRUE(RunLoopUntil([&] { return !m_panel; }));
-        RunLoopFor(50);
+        ASSERT_TRUE(RunLoopUntil([&]
+        {
+            return !m_panel && wxPendingDelete.IsEmpty() && wxTopLevelWindows.IsEmpty();
+        }));
         EXPECT_EQ(1, m_counts.created);
         EXPECT_EQ(1, m_counts.deleted);
         EXPECT_TRUE(wxTopLevelWindows.IsEmpty());

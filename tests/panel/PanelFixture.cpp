@@ -8,6 +8,7 @@
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimSkype.h"
+#include "support/Clicks.h"
 #include "support/EventLoop.h"
 #include "support/Scenarios.h"
 
@@ -15,6 +16,9 @@
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+
 
 using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
@@ -118,13 +122,13 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& ma
     const wxPoint away(wxGetDisplaySize().x - 10, wxGetDisplaySize().y - 10);
     wxUIActionSimulator().MouseMove(away);
     RunLoopUntil([&] { return wxGetMousePosition() == away; }, 2000);
-    m_lastClick = wxPoint();
 
     wxSkinDocument::SelectSlot(0);
     EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
                                                 "/skinfiles/MiniVantorSkin/skin.xml"));
     MySkinFrame* panel = make(setup);
     m_panel = panel;
+    m_clicks = std::make_unique<testing_support::EventCounter>(*panel, wxEVT_BUTTON);
     panel->Show(true);
     panel->Refresh(true);
     RunLoopUntil([&] { return !m_panel || m_panel->IsShownOnScreen(); }, 3000);
@@ -176,21 +180,10 @@ bool PanelTest::WaitForSent(const wxString& command)
 
 void PanelTest::Click(const MyStateButton& button)
 {
-    const wxRect rect = button.GetCurrentButton()->GetScreenRect();
-    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
-    // Two clicks at one place in quick succession would make a double click.
-    if ( centre == m_lastClick )
-        RunLoopFor(600);
-    m_lastClick = centre;
-
-    wxUIActionSimulator input;
-    input.MouseMove(centre);
-    RunLoopUntil([&] { return wxGetMousePosition() == centre; }, 2000);
-    RunLoopFor(30);
-    input.MouseDown();
-    RunLoopFor(30);
-    input.MouseUp();
-    RunLoopFor(30);
+    const int before = m_clicks->Count();
+    testing_support::ClickAt(testing_support::CentreOf(*button.GetCurrentButton()));
+    EXPECT_TRUE(RunLoopUntil([&] { return m_clicks->Count() > before; }))
+        << "the click on " << button.GetCurrentButton()->GetToolTipText() << " never reached the panel";
 }
 
 void PanelTest::Dispatch(const MyStateButton& button)

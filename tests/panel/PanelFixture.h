@@ -7,6 +7,7 @@
 
 #include "panel/MySkinFrame.h"
 #include "skype/sim/SimScenario.h"
+#include "support/EventCounter.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
@@ -53,10 +54,11 @@ protected:
     std::vector<wxString> Sent() const;
     bool WaitForSent(const wxString& command);
 
-    // A real click at the centre of the shown button.
+    // A real click at the centre of the shown button, until it has reached
+    // the panel: what the panel does with it at once is done.
     void Click(const MyStateButton& button);
     // A click event as the button sends it, without the pointer.
-    void Dispatch(const MyStateButton& button);
+    static void Dispatch(const MyStateButton& button);
 
     SimScenario m_scenario;
     std::shared_ptr<SimSkype> m_sim;
@@ -67,7 +69,8 @@ protected:
     wxWeakRef<MySkinFrame> m_panel;
 
 private:
-    wxPoint m_lastClick;
+    // The button clicks that reached the panel last opened.
+    std::unique_ptr<testing_support::EventCounter> m_clicks;
 };
 
 class PanelTaskBarIcon;

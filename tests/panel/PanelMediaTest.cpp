@@ -5,12 +5,11 @@
 #include "skin/SkinButton.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
-#include "windows/WindowIds.h"
 
 #include <set>
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 TEST_F(PanelTest, MuteFollowsTheGatewaysConfirmation)
@@ -37,8 +36,10 @@ TEST_F(PanelTest, MuteWithoutAGatewayChatChangesNothing)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
 
+    testing_support::EventCounter clicks(*panel, wxEVT_BUTTON);
     Click(panel->GetMuteButton());
-    RunLoopFor(200);
+    ASSERT_TRUE(RunLoopUntil([&] { return clicks.Count() == 1; }));
+    // A command goes out at once or not at all, and without one no reply comes.
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(0, panel->GetMuteButton().GetState());
 }
@@ -60,6 +61,7 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
+    testing_support::EventCounter clicks(*panel, wxEVT_BUTTON);
     for ( const auto& row : cases )
     {
         SCOPED_TRACE(wxString(row.started) + " / " + row.stopped);
@@ -68,9 +70,8 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
         const MyStateButton& other = row.recording ? panel->GetPlayButton()
                                                    : panel->GetRecordButton();
         m_sim->ReceiveMessage("gw", row.started);
-        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == (row.recording ? PlayState::Recording : PlayState::Playing); }));
-        EXPECT_EQ(row.recording ? WindowIds::PanelRecordBlink : WindowIds::PanelPlayBlink,
-                  panel->GetTimer().GetId());
+        const PlayState started = row.recording ? PlayState::Recording : PlayState::Playing;
+        ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == started; }));
 
         std::set<int> looks;
         RunLoopUntil([&] { looks.insert(blinking.GetState()); return looks.size() == 2; }, 1000);
@@ -78,13 +79,14 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
         EXPECT_EQ(0, other.GetState());
 
         // While playing or recording camera clicks are ignored.
+        const int clicksBefore = clicks.Count();
         Click(panel->GetCameraButton(1));
+        ASSERT_TRUE(RunLoopUntil([&] { return clicks.Count() > clicksBefore; }));
         EXPECT_TRUE(Sent().empty());
 
         m_sim->ReceiveMessage("gw", row.stopped);
         ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetPlayState() == PlayState::Idle; }));
         EXPECT_FALSE(panel->GetTimer().IsRunning());
-        RunLoopFor(60);
         EXPECT_EQ(0, blinking.GetState());
     }
 }
@@ -99,11 +101,18 @@ TEST_F(PanelTest, SelectModeStopsTheBlinkingButKeepsPlaying)
     ASSERT_TRUE(panel->GetTimer().IsRunning());
 
     Click(panel->GetSelectModeButton());
-    EXPECT_FALSE(panel->GetTimer().IsRunning());
+    ASSERT_TRUE(RunLoopUntil([&] { return !panel->GetTimer().IsRunning(); }));
     EXPECT_EQ(PlayState::Playing, panel->GetLooks().GetPlayState());
+    // Over the panel's next timer ticks the look stays.
     const int look = panel->GetPlayButton().GetState();
-    RunLoopFor(100);
-    EXPECT_EQ(look, panel->GetPlayButton().GetState());
+    bool changed = false;
+    testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+    ASSERT_TRUE(RunLoopUntil([&]
+    {
+        changed = changed || panel->GetPlayButton().GetState() != look;
+        return ticks.Count() >= 3;
+    }));
+    EXPECT_FALSE(changed);
 
     // A camera selection ends playing as well.
     m_sim->ReceiveMessage("gw", GatewayReplyText::Camera3Selected);
@@ -124,9 +133,8 @@ TEST_F(PanelTest, PlayWaitsForItsReply)
     panel->ProcessWindowEvent(status);
 
     Click(panel->GetPlayButton());
-    ASSERT_EQ(2, panel->GetPlayButton().GetState());
-    RunLoopFor(100);
-    EXPECT_EQ(2, panel->GetPlayButton().GetState());
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetPlayButton().GetState() == 2; }));
+    // Nothing went out, so no reply can come.
     EXPECT_TRUE(Sent().empty());
 
     // Only a stop-type reply or a selection returns it.

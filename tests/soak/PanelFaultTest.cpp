@@ -10,6 +10,7 @@
 #include "skin/SkinButton.h"
 #include "skype/sim/SimObjects.h"
 #include "skype/sim/SimSkype.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 #include "windows/UserContactSkinFrame.h"
 
@@ -19,7 +20,6 @@
 
 #include <string>
 
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -74,8 +74,10 @@ protected:
     void OpenAndCloseContactWindow()
     {
         m_panel->OpenUserContactFrame();
-        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() != nullptr; }));
-        RunLoopFor(100);
+        ASSERT_TRUE(RunLoopUntil([&]
+        {
+            return m_panel->GetUserContactFrame() && m_panel->GetUserContactFrame()->IsShownOnScreen();
+        }));
         m_panel->GetUserContactFrame()->Close();
         ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() == nullptr; }));
     }
@@ -120,9 +122,11 @@ TEST_F(PanelFaults, EveryOperationFailingInTurn)
         m_sim->ChangeCallStatus(call, SkypeCallInProgress);
         m_sim->ChangeCallStatus(call, SkypeCallFinished);
         m_sim->GoAway();
-        RunLoopFor(150);
+        ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetTaskBarIconConnecting() != nullptr; }));
         m_sim->ComeBack();
-        RunLoopFor(150);
+        // The watchdog asks again while the operation fails.
+        testing_support::EventCounter ticks(*m_panel, wxEVT_TIMER);
+        ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
         OpenAndCloseContactWindow();
 
         m_sim->Faults().Clear();
@@ -140,10 +144,10 @@ TEST_F(PanelFaults, SendsFailing)
     Open();
     ASSERT_TRUE(WaitUntilGreeted());
     m_sim->Faults().Fail("IChat.SendMessage");
+    // A command goes out at once or not at all.
     for ( int camera = 1; camera <= 4; ++camera )
         Dispatch(m_panel->GetCameraButton(camera));
     Dispatch(m_panel->GetMuteButton());
-    RunLoopFor(200);
     EXPECT_TRUE(Sent().empty());
 
     m_sim->Faults().Clear();
@@ -202,12 +206,13 @@ TEST_F(PanelFaults, UnwritableConfigurationFile)
     ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetUserContactFrame() != nullptr; }));
     auto* contacts = dynamic_cast<UserContactSkinFrame*>(m_panel->GetUserContactFrame());
     ASSERT_TRUE(contacts);
+    // OK tells the user at once and would close the window at once.
     Dispatch(contacts->GetOkButton());
-    RunLoopFor(200);
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ("The gateway list could not be saved in " + notAFolder + "/Corvane.conf...",
               m_boxes.Boxes()[0].message);
-    ASSERT_TRUE(m_panel->GetUserContactFrame()) << "the window stays open with the choice";
+    ASSERT_TRUE(m_panel->GetUserContactFrame() && contacts->IsShown())
+        << "the window stays open with the choice";
 
     // Once the file can be written again, OK saves the list whole.
     wxSetEnv("XDG_CONFIG_HOME", m_config.Path());

@@ -8,9 +8,11 @@
 #include "app/GatewayStore.h"
 #include "panel/TaskBarIcons.h"
 #include "panel/MySkinFrame.h"
+#include "panel/PanelGlobals.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
+#include "skype/sim/SimObjects.h"
 #include "skype/sim/SimSkype.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
@@ -61,6 +63,7 @@ protected:
         RunLoopUntil([&] { return !m_panel; });
         g_gateways.Clear();
         g_currentUser.clear();
+        g_callPartner.clear();
     }
 
     static SimScenario Scenario()
@@ -97,6 +100,7 @@ protected:
                                   wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
                                   "wxSkinFrame", setup);
         m_panel->Show();
+        m_clicks = std::make_unique<testing_support::EventCounter>(*m_panel, wxEVT_BUTTON);
         // Attached: the watchdog has put up the connected tray icon.
         EXPECT_TRUE(RunLoopUntil([&]
         {
@@ -155,6 +159,8 @@ protected:
     testing_support::MessageBoxRecorder m_boxes;
     std::shared_ptr<SimSkype> m_client;
     wxWeakRef<MySkinFrame> m_panel;
+    // The button clicks that reached the panel.
+    std::unique_ptr<testing_support::EventCounter> m_clicks;
 };
 
 } // anonymous namespace
@@ -165,7 +171,10 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     EXPECT_TRUE(g_gateways.empty());
     // Not yet a gateway: what it says is ignored.
     m_client->ReceiveMessage("gw", "Cam Status 5");
-    RunLoopFor(200);
+    // A call that the client reports after the message shows that the
+    // message has been dealt with.
+    m_client->ChangeCallStatus(m_client->PlaceCall("friend"), SkypeCallInProgress);
+    ASSERT_TRUE(RunLoopUntil([&] { return g_callPartner == "friend"; }));
     EXPECT_EQ(0, m_panel->GetLooks().GetOnlineMask());
 
     wxWeakRef<UserContactSkinFrame> frame = ClickAdd();
@@ -175,9 +184,12 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     EXPECT_EQ("VantorVideo Gateways", frame->GetTitle());
     EXPECT_EQ((std::vector<wxString>{ "Friend", "Gateway" }), RowNames(*frame));
 
-    // The add button's open look does not open a second window.
+    // The add button's open look does not open a second window. The window
+    // moves off the panel, so that the click reaches the panel.
+    frame->Move(m_panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 40));
+    const int clicks = m_clicks->Count();
     ClickAt(CentreOf(*m_panel->GetAddButton().GetCurrentButton()));
-    RunLoopFor(200);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_clicks->Count() > clicks; }));
     EXPECT_EQ(frame.get(), ContactFrame());
 
     ClickAt(CentreOfRow(*frame, RowOf(*frame, "gw")));

@@ -9,6 +9,7 @@
 #include "skin/SkinDocument.h"
 #include "skype/sim/SimSkype.h"
 #include "support/Clicks.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
@@ -24,7 +25,6 @@
 using namespace contact_fixture;
 using testing_support::CentreOf;
 using testing_support::ClickAt;
-using testing_support::RunLoopFor;
 using testing_support::RunLoopUntil;
 
 namespace
@@ -158,9 +158,10 @@ TEST_F(ContactWindowTest, TheScreenShowsEveryChangeOfAMarkAndNoRefusedOne)
     const wxImage unmarked = ScreenOfMark(*frame, 5);
     ASSERT_FALSE(SameImage(marked, unmarked));
 
+    // The list repaints after the click, and shows no mark then.
+    testing_support::EventCounter paints(*frame->GetPanel()->GetThumbnails(), wxEVT_PAINT);
     ClickAt(CentreOfRow(*frame, 4));
-    ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1; }));
-    RunLoopFor(200);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1 && paints.Count() > 0; }));
     EXPECT_TRUE(SameImage(unmarked, ScreenOfMark(*frame, 4)));
 
     ClickAt(CentreOfRow(*frame, 0));
@@ -185,8 +186,8 @@ TEST_F(ContactWindowTest, OkStoresTheMarkedContactsAndClosesOnce)
     ASSERT_TRUE(RunLoopUntil([&] { return Row(*frame, 2)->IsGateway(); }));
     ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
 
+    // The window can notify only while it exists.
     ASSERT_TRUE(WaitUntilClosed());
-    RunLoopFor(100);
     EXPECT_EQ(1, m_owner->Notifications());
     EXPECT_EQ(List({ "a", "c" }), StoredGateways());
     EXPECT_EQ(List({ "a", "c" }), g_gateways);
@@ -223,7 +224,6 @@ TEST_F(ContactWindowTest, CancelTheCloseBoxAndTheWindowMenuKeepTheStoredList)
         }
 
         ASSERT_TRUE(WaitUntilClosed());
-        RunLoopFor(100);
         EXPECT_EQ(notifications + 1, m_owner->Notifications());
         EXPECT_EQ(List({ "a", "gone.gateway" }), StoredGateways());
         EXPECT_EQ(List({ "a", "gone.gateway" }), g_gateways);
@@ -323,7 +323,7 @@ TEST_F(ContactWindowTest, OkThatCannotStoreTheListKeepsTheWindowOpen)
     ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1; }));
     EXPECT_EQ("The gateway list could not be saved in " + notAFolder + "/Corvane.conf...",
               m_boxes.Boxes()[0].message);
-    RunLoopFor(200);
+    // A close would have hidden the window at once.
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(0, m_owner->Notifications());
     EXPECT_EQ(List({ "a" }), g_gateways);
