@@ -102,7 +102,6 @@ void PanelLooks::UpdateCameras()
             }
             return;
         }
-        m_changes.bringPanelBack = true;
     }
 
     Show(PanelButton::SelectMode, m_pairingMode ? ModeLook::Inactive : ModeLook::Active);
@@ -189,6 +188,10 @@ void PanelLooks::CameraSelected(int cameraBit)
     if ( m_selectedCamera == 0 )
         m_onlineMask = 0;
     UpdateCameras();
+    // The gateway's answer to a selection brings a hidden panel back; a
+    // redraw of the same looks (a reconnection) does not.
+    if ( m_selectedCamera != 0 && m_callPartnerIsGateway() )
+        m_changes.bringPanelBack = true;
 }
 
 // The add button.

@@ -71,6 +71,8 @@ Step PlayBlink() { return [](PanelLooks& looks, Inputs&) { looks.PlayBlink(); };
 Step RecordBlink() { return [](PanelLooks& looks, Inputs&) { looks.RecordBlink(); }; }
 Step MediaStopped() { return [](PanelLooks& looks, Inputs&) { looks.MediaStopped(); }; }
 Step MuteDone(int reply) { return [=](PanelLooks& looks, Inputs&) { looks.MuteDone(reply); }; }
+// The panel has shown what changed so far.
+Step Shown() { return [](PanelLooks& looks, Inputs&) { looks.TakeChanges(); }; }
 Step AddWindowOpen() { return [](PanelLooks& looks, Inputs&) { looks.ShowAddWindowOpen(); }; }
 
 // A model of the program's kind, its inputs held by the test.
@@ -169,6 +171,9 @@ TEST(PanelLooks, EventsSetTheLooksAndTheEnabling)
           "2+ 0+ 0+ | 0+ 0+ 0+ 0+ | 0- 0- 0- 0+", false },
         { "the attachment shows the add button idle", { AddWindowOpen(), Unattached(), Attached() },
           "0+ 0+ 0+ | 0+ 0+ 0+ 0+ | 0- 0- 0- 0+", false },
+        { "a reconnection with a camera selected leaves a hidden panel hidden",
+          { Attached(), Status(0x5), Selected(0x4), Shown(), Unattached(), Attached() },
+          "0+ 2+ 0+ | 1+ 0+ 2+ 0+ | 0- 0- 0- 0+", false },
     };
     for ( const auto& test : cases )
     {
