@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
 #include <wx/pen.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace
@@ -11,7 +12,8 @@ namespace
 // The window system hands a button release to the window that saw the press,
 // wherever the pointer is by then. A skinned button must also click when the
 // press began elsewhere and the release happens over it, so while buttons
-// exist this filter passes such releases on to the button under the pointer.
+// exist this filter passes such releases on to the button under the pointer
+// in the window of the press.
 class ReleaseRouter : public wxEventFilter
 {
 public:
@@ -36,13 +38,37 @@ public:
             return Event_Skip;
         const wxPoint screen =
             source->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
-        auto* target = dynamic_cast<wxSkinButton*>(wxFindWindowAtPoint(screen));
+        wxWindow* top = wxGetTopLevelParent(source);
+        if ( !top )
+            return Event_Skip;
+        auto* target = dynamic_cast<wxSkinButton*>(ShownChildAt(*top, screen));
         if ( target && target != source && target->IsEnabled() )
             target->Release(target->ScreenToClient(screen));
         return Event_Skip;
     }
 
 private:
+    // The innermost shown window of the same top-level window as the press
+    // under screen, or null. Other top-level windows are never searched: one
+    // lying underneath, or minimised, must not take a click meant for this one.
+    static wxWindow* ShownChildAt(wxWindow& window, const wxPoint& screen)
+    {
+        if ( !window.IsShown() || !window.GetScreenRect().Contains(screen) )
+            return nullptr;
+        if ( const auto* top = dynamic_cast<wxTopLevelWindow*>(&window); top && top->IsIconized() )
+            return nullptr;
+        // The last child lies on top of its earlier siblings.
+        const wxWindowList& children = window.GetChildren();
+        for ( auto it = children.rbegin(); it != children.rend(); ++it )
+        {
+            if ( (*it)->IsTopLevel() )
+                continue;
+            if ( wxWindow* found = ShownChildAt(**it, screen) )
+                return found;
+        }
+        return &window;
+    }
+
     static ReleaseRouter& Instance()
     {
         static ReleaseRouter router;

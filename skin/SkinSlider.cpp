@@ -63,9 +63,16 @@ int wxSkinSlider::ValueAt(int offset, int length, int range)
     return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(std::max(range, 0))));
 }
 
+bool wxSkinSlider::HasThumb() const
+{
+    return m_stateImage.IsOk() && m_range != 0;
+}
+
 void wxSkinSlider::DrawCustom(wxDC& dc)
 {
-    if ( !m_stateImage.IsOk() || m_range == 0 )
+    // A thumb not drawn leaves nothing to grab.
+    m_thumb = wxRect();
+    if ( !HasThumb() )
         return;
     const wxSize client = GetClientSize();
     m_thumb.SetSize(m_stateImage.GetSize());
@@ -81,7 +88,10 @@ void wxSkinSlider::DrawCustom(wxDC& dc)
 void wxSkinSlider::OnMotion(wxMouseEvent& event)
 {
     const wxPoint point = event.GetPosition();
-    if ( HasCapture() && event.ButtonIsDown(wxMOUSE_BTN_ANY) )
+    // The range or the thumb image may have gone since the last paint.
+    if ( !HasThumb() )
+        Deactivate();
+    else if ( HasCapture() && event.ButtonIsDown(wxMOUSE_BTN_ANY) )
     {
         m_thumbActive = true;
         const wxSize client = GetClientSize();

@@ -28,7 +28,7 @@ public:
     void SetValue(int value);
     void SetVertical(bool vertical);
 
-    // Where the thumb was drawn last; empty before it was drawn.
+    // Where the thumb was drawn last; empty when none was drawn.
     const wxRect& GetThumbRect() const { return m_thumb; }
     bool IsThumbActive() const { return m_thumbActive; }
 
@@ -48,6 +48,8 @@ private:
     void OnEnter(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
     void Deactivate();
+    // Whether a thumb is drawn and can be grabbed: it needs an image and a range.
+    bool HasThumb() const;
 
     bool m_vertical = false;
     int m_range = 0;

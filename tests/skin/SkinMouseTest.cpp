@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 using namespace widget_fixture;
@@ -60,7 +61,10 @@ protected:
 
     // A frame without a sizer stretches a single child over its whole client
     // area; a second one keeps a lone widget where the test puts it.
-    void KeepInPlace() { new wxWindow(m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1)); }
+    void KeepInPlace(wxWindow* frame = nullptr)
+    {
+        new wxWindow(frame ? frame : m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1));
+    }
 
     wxPoint Screen(const wxWindow* window, int x, int y) const
     {
@@ -79,9 +83,10 @@ protected:
         Release();
     }
 
-    wxSkinButton* MakeButton(const wxPoint& pos, bool withOver)
+    wxSkinButton* MakeButton(const wxPoint& pos, bool withOver, wxWindow* frame = nullptr)
     {
-        auto* button = new wxSkinButton(m_frame, wxID_ANY, wxString(), pos, wxSize(40, 30));
+        auto* button = new wxSkinButton(frame ? frame : m_frame, wxID_ANY, wxString(), pos,
+                                        wxSize(40, 30));
         button->SetNormalImage(Filled(40, 30, GREEN));
         if ( withOver )
             button->SetOverImage(Filled(40, 30, BLUE));
@@ -225,6 +230,45 @@ TEST_F(SkinMouseTest, OnlyAReleaseOverTheButtonClicksIt)
     EXPECT_EQ(1, m_clicks);
 }
 
+TEST_F(SkinMouseTest, AClickOnAWindowAboveNeverClicksAButtonOfTheWindowBelow)
+{
+    // The window above is the older one: the toolkit's own search for the
+    // window under a point looks at the newest first, whatever lies on top.
+    auto* above = new wxSkinSimpleFrame(nullptr, wxID_ANY, "above", wxImage(), wxPoint(160, 140));
+    above->SetSkin(Filled(120, 120, YELLOW));
+    auto* cover = new wxWindow(above, wxID_ANY, wxPoint(10, 10), wxSize(100, 100));
+    std::vector<wxPoint> coverReleases;
+    cover->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+        coverReleases.push_back(event.GetPosition());
+        event.Skip();
+    });
+    ShowAndWait(*above);
+
+    auto* below = new wxSkinSimpleFrame(nullptr, wxID_ANY, "below", wxImage(), wxPoint(100, 100));
+    below->SetSkin(Filled(300, 200, GREY));
+    wxSkinButton* button = MakeButton(wxPoint(100, 80), false, below);
+    KeepInPlace(below);
+    ShowAndWait(*below);
+    const wxPoint on = Screen(button, 20, 15);
+    ASSERT_TRUE(cover->GetScreenRect().Contains(on));
+    above->Raise();
+    ASSERT_TRUE(RunLoopUntil([&] { return ScreenPixel(on) != GREEN; }));
+
+    ClickAt(on);
+    EXPECT_TRUE(RunLoopUntil([&] { return !coverReleases.empty(); }));
+    RunLoopFor(300);
+    EXPECT_EQ(0, m_clicks);
+
+    // Raised above it, the button takes the same click.
+    below->Raise();
+    ASSERT_TRUE(WaitForPixel(*button, wxPoint(20, 15), GREEN));
+    ClickAt(on);
+    EXPECT_TRUE(RunLoopUntil([&] { return m_clicks == 1; }));
+    EXPECT_EQ(1u, coverReleases.size());
+    above->Destroy();
+    below->Destroy();
+}
+
 TEST_F(SkinMouseTest, CheckBoxTogglesAndRadioGroupsCheckOneAtATime)
 {
     auto* check = new wxSkinCheckBox(m_frame, wxID_ANY, wxString(), wxPoint(20, 150),
@@ -323,6 +367,77 @@ TEST_F(SkinMouseTest, SliderThumbIsDraggedAnywhere)
     MoveTo(Screen(m_frame, 10, 180));
     EXPECT_TRUE(WaitForPixel(*slider, wxPoint(95, 10), RED));
     EXPECT_FALSE(slider->IsThumbActive());
+}
+
+TEST_F(SkinMouseTest, SliderWithoutRangeOrThumbImageHasNoThumbToGrab)
+{
+    KeepInPlace();
+    Show();
+    struct Case
+    {
+        const char* what;
+        std::function<void(wxSkinSlider&)> takeThumbAway;
+    };
+    const Case cases[] = {
+        {"range 0", [](wxSkinSlider& slider) { slider.SetRange(0); }},
+        // Setting an image does not repaint: the thumb must not be grabbed
+        // where it was drawn last.
+        {"thumb image emptied", [](wxSkinSlider& slider) { slider.SetStateImage(wxImage()); }},
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.what);
+        auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 0, 10, wxPoint(100, 100),
+                                        wxSize(100, 20));
+        slider->SetNormalImage(Filled(100, 20, GREEN));
+        slider->SetStateImage(Filled(10, 20, RED));
+        slider->SetOverImage(Filled(10, 20, YELLOW));
+        std::vector<int> values;
+        slider->Bind(wxEVT_SLIDER, [&](wxCommandEvent& event) { values.push_back(event.GetInt()); });
+        slider->Refresh();
+        ASSERT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), RED));
+
+        c.takeThumbAway(*slider);
+        RunLoopFor(500);
+        MoveTo(Screen(slider, 5, 10));
+        Press();
+        MoveTo(Screen(slider, 57, 10));
+        MoveTo(Screen(slider, 80, 10));
+        Release();
+        EXPECT_TRUE(values.empty());
+        EXPECT_EQ(0, slider->GetValue());
+        EXPECT_FALSE(slider->IsThumbActive());
+        EXPECT_FALSE(slider->HasCapture());
+        slider->Refresh();
+        EXPECT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), GREEN));
+        EXPECT_TRUE(slider->GetThumbRect().IsEmpty());
+        MoveTo(Screen(m_frame, 10, 180));
+        slider->Destroy();
+        RunLoopFor(50);
+    }
+}
+
+TEST_F(SkinMouseTest, VerticalSliderDrawsItsThumbAtTheLeftEdge)
+{
+    auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 9, 10, wxPoint(100, 60),
+                                    wxSize(100, 100));
+    slider->SetNormalImage(Filled(100, 100, GREEN));
+    slider->SetStateImage(Filled(10, 10, RED));
+    KeepInPlace();
+    Show();
+    ASSERT_TRUE(WaitForPixel(*slider, wxPoint(95, 5), RED));
+
+    slider->SetVertical(true);
+    slider->SetValue(5);
+    EXPECT_TRUE(WaitForPixel(*slider, wxPoint(5, 55), RED));
+    EXPECT_EQ(GREEN, ScreenPixel(Screen(slider, 95, 55)));
+    EXPECT_EQ(wxRect(0, 50, 10, 10), slider->GetThumbRect());
+
+    // Horizontal again, the thumb leaves the height it had.
+    slider->SetVertical(false);
+    EXPECT_TRUE(WaitForPixel(*slider, wxPoint(55, 5), RED));
+    EXPECT_EQ(GREEN, ScreenPixel(Screen(slider, 55, 55)));
+    EXPECT_EQ(wxRect(50, 0, 10, 10), slider->GetThumbRect());
 }
 
 TEST_F(SkinMouseTest, TransparentPixelsOfAWidgetShowAndPassClicksToTheWindowBelow)
