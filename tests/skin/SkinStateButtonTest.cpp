@@ -1,0 +1,171 @@
+// Three-state buttons on the screen: whatever happens to the window, only the
+// look of the current state shows at the button's place.
+
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "skin/MyStateButton.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinDocument.h"
+#include "skin/SkinSimpleFrame.h"
+#include "support/EventLoop.h"
+#include "support/TempDir.h"
+
+using namespace widget_fixture;
+using testing_support::RunLoopFor;
+using testing_support::RunLoopUntil;
+using testing_support::TempDir;
+
+namespace
+{
+
+const wxColour GREY(128, 128, 128);
+const wxColour IDLE(0, 160, 0);
+const wxColour IDLE_OVER(0, 0, 200);
+const wxColour OFF(0, 160, 160);
+const wxColour ACTIVE(200, 0, 0);
+const wxColour ACTIVE_OVER(220, 220, 0);
+
+const wxRect BUTTON_RECT(100, 80, 40, 30);
+
+// A shown skinned frame holding one three-state button, styled by a skin
+// that describes its three looks at one place, all of them shown, as the
+// panel's skin does.
+class SkinStateButtonTest : public ::testing::Test
+{
+protected:
+    SkinStateButtonTest()
+    {
+        wxSkinDocument::SelectSlot(2);
+        wxSkinDocument::DestroyCurrent();
+        m_frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, "states", wxImage(),
+                                        wxPoint(100, 100));
+        m_frame->SetSkin(Filled(300, 200, GREY));
+        m_frame->SetTitleBar(wxRect(0, 0, 300, 20));
+        // A frame without a sizer stretches a lone child over its client area.
+        new wxWindow(m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1));
+
+        const wxWindowID ids[MyStateButton::STATE_COUNT] = {wxID_ANY, wxID_ANY, wxID_ANY};
+        m_button.Create(m_frame, ids, "add");
+        LoadSkin();
+        const char* const names[] = {"button_add", "button_add_off", "button_add_active"};
+        for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+            wxSkinDocument::Get()->RegisterWindow(names[state], m_button.GetButton(state));
+        wxSkinDocument::Get()->ApplySkins();
+    }
+
+    ~SkinStateButtonTest() override
+    {
+        m_frame->Destroy();
+        RunLoopFor(50);
+        wxSkinDocument::DestroyCurrent();
+        wxSkinDocument::SelectSlot(0);
+    }
+
+    void LoadSkin()
+    {
+        m_dir.Write("idle.png", PngBytes(Filled(40, 30, IDLE)));
+        m_dir.Write("idle_over.png", PngBytes(Filled(40, 30, IDLE_OVER)));
+        m_dir.Write("off.png", PngBytes(Filled(40, 30, OFF)));
+        m_dir.Write("active.png", PngBytes(Filled(40, 30, ACTIVE)));
+        m_dir.Write("active_over.png", PngBytes(Filled(40, 30, ACTIVE_OVER)));
+        ASSERT_TRUE(wxSkinDocument::Get()->LoadSkin(m_dir.Write("skin.xml", R"(<s><Buttons>
+            <button_add normal="idle.png" over="idle_over.png" pos="100,80" size="40,30"/>
+            <button_add_off normal="off.png" pos="100,80" size="40,30"/>
+            <button_add_active normal="active.png" over="active_over.png" pos="100,80"
+                               size="40,30"/>
+          </Buttons></s>)")));
+    }
+
+    // How many pixels of the button's place on the screen are not colour.
+    int PixelsOtherThan(const wxColour& colour) const
+    {
+        const wxImage shot = ScreenImage(
+            wxRect(m_frame->ClientToScreen(BUTTON_RECT.GetPosition()), BUTTON_RECT.GetSize()));
+        int others = 0;
+        for ( int y = 0; y < shot.GetHeight(); ++y )
+            for ( int x = 0; x < shot.GetWidth(); ++x )
+                if ( wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) != colour )
+                    ++others;
+        return others;
+    }
+
+    // Waits until the button's place shows colour alone; the number of other
+    // pixels it still showed at the end.
+    int SettlesOn(const wxColour& colour) const
+    {
+        int others = 0;
+        RunLoopUntil([&] { return (others = PixelsOtherThan(colour)) == 0; }, 3000);
+        return others;
+    }
+
+    // What stays on the screen after the current look was shown: a short wait
+    // for anything painted late.
+    int StaysOn(const wxColour& colour) const
+    {
+        RunLoopFor(300);
+        return SettlesOn(colour);
+    }
+
+    wxPoint ButtonCentre() const
+    {
+        return m_frame->ClientToScreen(BUTTON_RECT.GetPosition() + wxSize(20, 15));
+    }
+
+    TempDir m_dir;
+    wxSkinSimpleFrame* m_frame = nullptr;
+    MyStateButton m_button;
+};
+
+} // anonymous namespace
+
+TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
+{
+    ShowAndWait(*m_frame);
+    EXPECT_EQ(0, StaysOn(IDLE));
+
+    struct Look
+    {
+        int state;
+        wxColour normal;
+        wxColour over;
+    };
+    const Look looks[] = {{2, ACTIVE, ACTIVE_OVER}, {1, OFF, OFF}, {0, IDLE, IDLE_OVER},
+                          {2, ACTIVE, ACTIVE_OVER}};
+    for ( const Look& look : looks )
+    {
+        SCOPED_TRACE(testing::Message() << "state " << look.state);
+        m_button.SetState(look.state);
+        EXPECT_EQ(0, SettlesOn(look.normal)) << "after the change";
+
+        // Another window registers its widgets and applies the skin again,
+        // which shows every look the skin describes.
+        wxSkinDocument::Get()->ApplySkins();
+        EXPECT_EQ(0, StaysOn(look.normal)) << "after the skin was applied again";
+
+        // Another window over the button and away again.
+        auto* cover = new wxFrame(nullptr, wxID_ANY, "cover",
+                                  m_frame->ClientToScreen(BUTTON_RECT.GetPosition()) - wxPoint(10, 10),
+                                  wxSize(80, 60), wxBORDER_NONE);
+        ShowAndWait(*cover);
+        cover->Destroy();
+        EXPECT_EQ(0, StaysOn(look.normal)) << "after exposure";
+
+        // The frame moved.
+        const wxPoint place = m_frame->GetPosition();
+        m_frame->Move(place + wxPoint(37, 23));
+        ASSERT_TRUE(WaitForPosition(*m_frame, place + wxPoint(37, 23)));
+        EXPECT_EQ(0, StaysOn(look.normal)) << "after a move";
+        m_frame->Move(place);
+        ASSERT_TRUE(WaitForPosition(*m_frame, place));
+
+        // The pointer over the button and away again.
+        RunLoopFor(300);
+        MoveTo(ButtonCentre());
+        EXPECT_EQ(0, StaysOn(look.over)) << "under the pointer";
+        MoveTo(m_frame->ClientToScreen(wxPoint(10, 180)));
+        EXPECT_EQ(0, StaysOn(look.normal)) << "after the pointer left";
+    }
+    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+        EXPECT_EQ(state == m_button.GetState(), m_button.GetButton(state)->IsShown());
+}
