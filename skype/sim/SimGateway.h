@@ -16,7 +16,7 @@
 class SimCall;
 class SimSkype;
 
-class SimGateway : private DeviceHost
+class SimGateway final : private DeviceHost
 {
 public:
     // user: the client's signed-in user, the one person it talks to.
