@@ -247,8 +247,10 @@ TEST_F(ConnectionTest, DestructionStopsAKeepAliveStillRunning)
 {
     auto connection = Connect();
     connection->StartKeepAlive();
-    connection.reset(); // joins the thread; a detached one would outlive its object
-    SUCCEED();
+    ASSERT_TRUE(connection->IsKeepAliveRunning());
+    // A thread left joinable at destruction ends the whole test program
+    // (std::terminate); one left detached would outlive its object.
+    connection.reset();
 }
 
 struct DestructionCase
