@@ -2,6 +2,7 @@
 #include "panel/PanelGlobals.h"
 
 #include "app/GatewayStore.h"
+#include "panel/SkinLoading.h"
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
@@ -123,7 +124,7 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& ma
     wxUIActionSimulator().MouseMove(away);
     RunLoopUntil([&] { return wxGetMousePosition() == away; }, 2000);
 
-    wxSkinDocument::SelectSlot(0);
+    SelectSkinSlot(SkinSlot::Main);
     EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
                                                 "/skinfiles/MiniVantorSkin/skin.xml"));
     MySkinFrame* panel = make(setup);

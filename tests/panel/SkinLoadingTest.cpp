@@ -16,11 +16,11 @@ TEST(Startup, MissingSkinTellsTheUserOnce)
     TempDir dir;
     MessageBoxRecorder boxes;
     ErrorLogRecorder log;
-    wxSkinDocument::SelectSlot(2);
+    SelectSkinSlot(SkinSlot::Spare);
     EXPECT_FALSE(LoadSkinOrTellUser(SkinPathBeside(dir.File("vantorvideo"),
                                                    "/skinfiles/MiniVantorSkin/skin.xml")));
     wxSkinDocument::DestroyCurrent();
-    wxSkinDocument::SelectSlot(0);
+    SelectSkinSlot(SkinSlot::Main);
 
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Missing skin file or skin file is broken...", boxes.Boxes()[0].message);

@@ -2,6 +2,7 @@
 
 #include "app/GatewayStore.h"
 #include "app/UserMessage.h"
+#include "panel/SkinLoading.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
 #include "skype/sim/SimSkype.h"
@@ -80,7 +81,7 @@ OwnerFrame::OwnerFrame()
 OwnerFrame::~OwnerFrame()
 {
     m_session.EndWithOwner();
-    wxSkinDocument::SelectSlot(0);
+    SelectSkinSlot(SkinSlot::Main);
 }
 
 UserContactSkinFrame* OwnerFrame::Open(CSkypeCOMThread* connection)

@@ -9,6 +9,7 @@
 #include "panel/TaskBarIcons.h"
 #include "panel/MySkinFrame.h"
 #include "panel/PanelGlobals.h"
+#include "panel/SkinLoading.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "skype/GatewayProtocol.h"
@@ -93,7 +94,7 @@ protected:
         setup.shutdownWait = milliseconds(0);
         setup.programDirectory = VANTOR_SOURCE_DIR;
 
-        wxSkinDocument::SelectSlot(0);
+        SelectSkinSlot(SkinSlot::Main);
         EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
                                                     "/skinfiles/MiniVantorSkin/skin.xml"));
         m_panel = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
