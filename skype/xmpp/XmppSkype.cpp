@@ -39,9 +39,18 @@ std::shared_ptr<XmppSkype> XmppSkype::Create(const XmppAccount& account, std::st
 {
     std::shared_ptr<XmppSkype> client(new XmppSkype(account, std::move(hooks)));
     XmppSkype* self = client.get();
+    client->m_inbox = XmppInbox::Create([self](const XmppLinkEvent& event) { self->OnLinkEvent(event); });
+    std::shared_ptr<XmppInbox> inbox = client->m_inbox;
     client->m_link = std::make_unique<XmppLink>(
         account, std::move(password),
-        [self](const XmppLinkEvent& event) { self->OnLinkEvent(event); }, timing);
+        [self, inbox](const XmppLinkEvent& event)
+        {
+            // Read by AttachmentStatus() while the GUI thread waits.
+            if ( event.kind == XmppLinkEvent::StateChanged && event.state == XmppLinkState::Waiting )
+                self->m_hadOutage = true;
+            inbox->Post(event);
+        },
+        timing);
     return client;
 }
 
@@ -50,10 +59,12 @@ XmppSkype::XmppSkype(const XmppAccount& account, XmppClientHooks hooks)
 {
 }
 
-// The link goes first: after it no callback can reach this object.
+// The link goes first, then the inbox closes: after that no callback can
+// reach this object.
 XmppSkype::~XmppSkype()
 {
     m_link.reset();
+    m_inbox->Close();
 }
 
 void XmppSkype::Subscribe(const std::shared_ptr<ISkypeEvents>& sink)
@@ -150,41 +161,12 @@ void XmppSkype::RequireOnline(const char* operation) const
         throw SkypeError(wxString(operation) + ": not signed in");
 }
 
-// Link events queue up here; one wake-up at a time takes them all over to the
-// GUI thread.
 void XmppSkype::OnLinkEvent(const XmppLinkEvent& event)
 {
-    if ( event.kind == XmppLinkEvent::StateChanged && event.state == XmppLinkState::Waiting )
-        m_hadOutage = true;
-
-    std::lock_guard<std::mutex> lock(m_inboxMutex);
-    m_inbox.push_back(event);
-    if ( m_inboxWakePosted || !wxTheApp )
-        return;
-    m_inboxWakePosted = true;
-    std::weak_ptr<XmppSkype> weak = weak_from_this();
-    wxTheApp->CallAfter([weak]
-    {
-        if ( std::shared_ptr<XmppSkype> self = weak.lock() )
-            self->TakeInbox();
-    });
-}
-
-void XmppSkype::TakeInbox()
-{
-    std::deque<XmppLinkEvent> events;
-    {
-        std::lock_guard<std::mutex> lock(m_inboxMutex);
-        events.swap(m_inbox);
-        m_inboxWakePosted = false;
-    }
-    for ( const XmppLinkEvent& event : events )
-    {
-        if ( event.kind == XmppLinkEvent::StateChanged )
-            OnStateChanged(event);
-        else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
-            OnStanza(*stanza);
-    }
+    if ( event.kind == XmppLinkEvent::StateChanged )
+        OnStateChanged(event);
+    else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
+        OnStanza(*stanza);
 }
 
 void XmppSkype::OnStateChanged(const XmppLinkEvent& event)

@@ -11,13 +11,12 @@
 // for a subscription request, which is put to the user.
 
 #include "skype/SkypeApi.h"
+#include "skype/xmpp/XmppInbox.h"
 #include "skype/xmpp/XmppLink.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class XmppCall;
@@ -67,10 +66,8 @@ private:
 
     XmppSkype(const XmppAccount& account, XmppClientHooks hooks);
 
-    // On the link's thread.
-    void OnLinkEvent(const XmppLinkEvent& event);
     // On the GUI thread.
-    void TakeInbox();
+    void OnLinkEvent(const XmppLinkEvent& event);
     void OnStateChanged(const XmppLinkEvent& event);
     void OnStanza(const XmppStanza::Received& stanza);
     void OnIq(const XmppStanza::Received& stanza);
@@ -90,12 +87,9 @@ private:
 
     XmppAccount m_account;
     XmppClientHooks m_hooks;
+    std::shared_ptr<XmppInbox> m_inbox;
     std::unique_ptr<XmppLink> m_link;
     std::atomic<bool> m_hadOutage{false};
-
-    std::mutex m_inboxMutex;
-    std::deque<XmppLinkEvent> m_inbox;
-    bool m_inboxWakePosted = false;
 
     std::vector<std::shared_ptr<ISkypeEvents>> m_sinks;
     int m_reportedStatus = SkypeAttachUnknown;

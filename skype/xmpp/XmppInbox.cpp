@@ -1,0 +1,44 @@
+#include "skype/xmpp/XmppInbox.h"
+
+#include <wx/app.h>
+
+std::shared_ptr<XmppInbox> XmppInbox::Create(Handler handler)
+{
+    return std::shared_ptr<XmppInbox>(new XmppInbox(std::move(handler)));
+}
+
+void XmppInbox::Post(const XmppLinkEvent& event)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.push_back(event);
+    if ( m_wakePosted || !wxTheApp )
+        return;
+    m_wakePosted = true;
+    std::weak_ptr<XmppInbox> weak = weak_from_this();
+    wxTheApp->CallAfter([weak]
+    {
+        if ( std::shared_ptr<XmppInbox> self = weak.lock() )
+            self->TakeAll();
+    });
+}
+
+void XmppInbox::Close()
+{
+    m_handler = nullptr;
+}
+
+void XmppInbox::TakeAll()
+{
+    std::deque<XmppLinkEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        events.swap(m_events);
+        m_wakePosted = false;
+    }
+    for ( const XmppLinkEvent& event : events )
+    {
+        if ( !m_handler )
+            return;
+        m_handler(event);
+    }
+}
