@@ -57,7 +57,7 @@ const char* const UserContactSkinFile = "/skinfiles/MiniVantorUserContactSkin/sk
 struct StateButtonSpec
 {
     const char* tooltip;
-    wxWindowID ids[MyStateButton::STATE_COUNT];
+    wxWindowID ids[MyStateButton::StateCount];
 };
 
 // In PanelButton order.
@@ -169,7 +169,7 @@ void MySkinFrame::RegisterWithSkin()
     document->RegisterWindow(SkinElementNames::MainFrame, this);
     for ( size_t i = 0; i < m_buttons.size(); ++i )
     {
-        for ( int look = 0; look < MyStateButton::STATE_COUNT; ++look )
+        for ( int look = 0; look < MyStateButton::StateCount; ++look )
             document->RegisterWindow(SkinElementNames::MainButtons[i].names[look],
                                      m_buttons[i].GetButton(look));
     }
@@ -197,7 +197,7 @@ void MySkinFrame::ShowLooks()
         const auto button = static_cast<PanelButton>(i);
         if ( changes.looksSet[i] )
             m_buttons[i].SetState(m_looks.GetLook(button));
-        for ( int look = 0; look < MyStateButton::STATE_COUNT; ++look )
+        for ( int look = 0; look < MyStateButton::StateCount; ++look )
             m_buttons[i].GetButton(look)->Enable(m_looks.IsLookEnabled(button, look));
     }
 }

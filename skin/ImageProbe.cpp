@@ -284,8 +284,8 @@ bool IsDecodable(const std::string& bytes)
     if ( !found )
         return true;
     const Dimensions d = *found;
-    return d.width >= 0 && d.height >= 0 && d.width <= MAX_SIDE && d.height <= MAX_SIDE &&
-           d.width * d.height <= MAX_PIXELS;
+    return d.width >= 0 && d.height >= 0 && d.width <= MaxSide && d.height <= MaxSide &&
+           d.width * d.height <= MaxPixels;
 }
 
 } // namespace ImageProbe

@@ -14,8 +14,8 @@ namespace ImageProbe
 {
 
 // Largest accepted side and pixel count of one image.
-constexpr long MAX_SIDE = 16384;
-constexpr long long MAX_PIXELS = 32LL * 1024 * 1024;
+constexpr long MaxSide = 16384;
+constexpr long long MaxPixels = 32LL * 1024 * 1024;
 
 // The largest dimensions the file's headers declare, for the formats whose
 // headers we know (PNG, GIF, BMP, JPEG, PCX, PNM, TGA, TIFF, XPM, ICO, CUR,

@@ -29,17 +29,17 @@ StateLook& LookOf(wxSkinButton* button)
 
 } // anonymous namespace
 
-MyStateButton::MyStateButton(wxWindow* parent, const wxWindowID (&ids)[STATE_COUNT],
+MyStateButton::MyStateButton(wxWindow* parent, const wxWindowID (&ids)[StateCount],
                              const wxString& tooltip)
 {
     Create(parent, ids, tooltip);
 }
 
-void MyStateButton::Create(wxWindow* parent, const wxWindowID (&ids)[STATE_COUNT],
+void MyStateButton::Create(wxWindow* parent, const wxWindowID (&ids)[StateCount],
                            const wxString& tooltip)
 {
     m_parent = parent;
-    for ( int state = 0; state < STATE_COUNT; ++state )
+    for ( int state = 0; state < StateCount; ++state )
     {
         auto* look = new StateLook(state == m_state);
         // Hidden before creation, so that the other looks never flash up.
@@ -55,14 +55,14 @@ void MyStateButton::Create(wxWindow* parent, const wxWindowID (&ids)[STATE_COUNT
 
 wxSkinButton* MyStateButton::GetButton(int state) const
 {
-    if ( state < 0 || state >= STATE_COUNT )
+    if ( state < 0 || state >= StateCount )
         return nullptr;
     return m_buttons[state];
 }
 
 void MyStateButton::SetState(int state)
 {
-    if ( state < 0 || state >= STATE_COUNT )
+    if ( state < 0 || state >= StateCount )
         return;
     LookOf(m_buttons[m_state]).SetCurrent(false);
     m_buttons[m_state]->Hide();

@@ -12,19 +12,19 @@ class wxSkinButton;
 
 struct MyStateButton
 {
-    static constexpr int STATE_COUNT = 3;
+    static constexpr int StateCount = 3;
 
     MyStateButton() = default;
     // Creates the buttons of states 0, 1 and 2, in this order, with ids[state]
     // as their window ids (wxID_ANY for a look without an action), all with
     // the same tooltip.
-    MyStateButton(wxWindow* parent, const wxWindowID (&ids)[STATE_COUNT], const wxString& tooltip);
+    MyStateButton(wxWindow* parent, const wxWindowID (&ids)[StateCount], const wxString& tooltip);
 
     MyStateButton(const MyStateButton&) = delete;
     MyStateButton& operator=(const MyStateButton&) = delete;
 
     // For a default-constructed one.
-    void Create(wxWindow* parent, const wxWindowID (&ids)[STATE_COUNT], const wxString& tooltip);
+    void Create(wxWindow* parent, const wxWindowID (&ids)[StateCount], const wxString& tooltip);
 
     int GetState() const { return m_state; }
     wxSkinButton* GetCurrentButton() const { return m_buttons[m_state]; }
@@ -35,7 +35,7 @@ struct MyStateButton
     void SetState(int state);
 
     // The toolkit owns the buttons as child windows of the parent.
-    wxSkinButton* m_buttons[STATE_COUNT] = {nullptr, nullptr, nullptr};
+    wxSkinButton* m_buttons[StateCount] = {nullptr, nullptr, nullptr};
     int m_state = 0;
     wxWindow* m_parent = nullptr;
 };

@@ -25,7 +25,7 @@ public:
     using WindowMap = std::unordered_map<wxString, wxWindow*>;
 
     // Slots (SkinSlots.cpp).
-    static constexpr int SLOT_COUNT = 3;
+    static constexpr int SlotCount = 3;
     // Makes slot 0, 1 or 2 current; any other value leaves no document reachable.
     static void SelectSlot(int slot);
     // The current slot's document, created empty on first use; null when the

@@ -16,7 +16,7 @@ namespace
 
 // A ZIP archive ends with its directory record, at most 64 KiB of comment
 // after the record's 22 bytes.
-constexpr size_t ZIP_TAIL = 22 + 65535;
+constexpr size_t ZipTail = 22 + 65535;
 
 } // anonymous namespace
 
@@ -30,7 +30,7 @@ bool ReadStream(wxInputStream& stream, std::string& bytes)
         const size_t got = stream.LastRead();
         if ( got == 0 )
             break;
-        if ( bytes.size() + got > MAX_BYTES )
+        if ( bytes.size() + got > MaxBytes )
             return false;
         bytes.append(buffer, got);
     }
@@ -48,7 +48,7 @@ bool Read(const wxString& location, std::string& bytes)
 {
     const wxString local = LocalPath(location);
     if ( !local.empty() )
-        return wxGbReadWholeFile(local, bytes, MAX_BYTES);
+        return wxGbReadWholeFile(local, bytes, MaxBytes);
 
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile(location, wxFS_READ));
@@ -57,7 +57,7 @@ bool Read(const wxString& location, std::string& bytes)
 
 bool EndsLikeZip(const std::string& bytes)
 {
-    const size_t tail = std::min<size_t>(bytes.size(), ZIP_TAIL);
+    const size_t tail = std::min<size_t>(bytes.size(), ZipTail);
     return bytes.find(std::string("PK\x05\x06", 4), bytes.size() - tail) != std::string::npos;
 }
 

@@ -15,13 +15,13 @@ namespace SkinFile
 {
 
 // Largest file a skin may hold: anything larger is refused unread.
-constexpr size_t MAX_BYTES = 128 * 1024 * 1024;
+constexpr size_t MaxBytes = 128 * 1024 * 1024;
 
-// The whole file at location; false when it does not open or is larger than MAX_BYTES.
+// The whole file at location; false when it does not open or is larger than MaxBytes.
 bool Read(const wxString& location, std::string& bytes);
 
 // The rest of the stream; false when reading fails or the stream holds more
-// than MAX_BYTES.
+// than MaxBytes.
 bool ReadStream(wxInputStream& stream, std::string& bytes);
 
 // The local file a "file:" location names; empty for any other location.

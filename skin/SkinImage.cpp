@@ -29,7 +29,7 @@ void RegisterImageHandler(wxImageHandler* handler)
 void AlphaToMask(wxImage& image)
 {
     if ( image.HasAlpha() )
-        image.ConvertAlphaToMask(ALPHA_THRESHOLD);
+        image.ConvertAlphaToMask(AlphaThreshold);
 }
 
 wxImage WithAlphaAsMask(const wxImage& image)

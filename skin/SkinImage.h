@@ -13,7 +13,7 @@ namespace SkinImage
 
 // Alpha below this counts as transparent wherever the engine cuts an image
 // to its opaque pixels.
-constexpr unsigned char ALPHA_THRESHOLD = 128;
+constexpr unsigned char AlphaThreshold = 128;
 
 // The colour that stands for "no pixel" in images without alpha, until a skin
 // names another.

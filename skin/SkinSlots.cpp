@@ -11,11 +11,11 @@ namespace
 {
 
 int g_currentSlot = 0;
-std::array<std::unique_ptr<wxSkinDocument>, wxSkinDocument::SLOT_COUNT> g_documents;
+std::array<std::unique_ptr<wxSkinDocument>, wxSkinDocument::SlotCount> g_documents;
 
 bool IsValidSlot(int slot)
 {
-    return slot >= 0 && slot < wxSkinDocument::SLOT_COUNT;
+    return slot >= 0 && slot < wxSkinDocument::SlotCount;
 }
 
 } // anonymous namespace

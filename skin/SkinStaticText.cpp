@@ -10,7 +10,7 @@ namespace
 {
 
 // Static texts belong to no widget group, so they take no group's default images.
-constexpr int KIND_WITHOUT_GROUP = 5;
+constexpr int KindWithoutGroup = 5;
 
 } // anonymous namespace
 
@@ -25,7 +25,7 @@ bool wxSkinStaticText::Create(wxWindow* parent, wxWindowID id, const wxString& l
                               const wxPoint& pos, const wxSize& size, long style,
                               const wxString& name)
 {
-    if ( !wxSkinWindow::Create(parent, id, pos, size, style, name, KIND_WITHOUT_GROUP) )
+    if ( !wxSkinWindow::Create(parent, id, pos, size, style, name, KindWithoutGroup) )
         return false;
     SetLabel(label);
     return true;

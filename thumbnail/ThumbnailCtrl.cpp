@@ -316,11 +316,11 @@ void wxThumbnailCtrl::UpdateScrollbars()
     const int totalHeight = (row + 1) * RowPitch() + m_spacing;
 
     // Rounded up, so that the last row can always be scrolled wholly into view.
-    const int units = DivideRoundingUp(totalHeight, SCROLL_UNIT);
+    const int units = DivideRoundingUp(totalHeight, ScrollUnit);
     const int highestStart = DivideRoundingUp(std::max(totalHeight - clientSize.y, 0),
-                                              SCROLL_UNIT);
+                                              ScrollUnit);
     const int position = std::min(GetViewStart().y, highestStart);
-    SetScrollbars(0, SCROLL_UNIT, 0, units, 0, position);
+    SetScrollbars(0, ScrollUnit, 0, units, 0, position);
 }
 
 int wxThumbnailCtrl::UnitShowingBottom(const wxRect& cell) const

@@ -21,7 +21,7 @@ class wxThumbnailCtrl : public wxScrolledWindow
 {
 public:
     // Pixels per vertical scroll unit.
-    static constexpr int SCROLL_UNIT = 10;
+    static constexpr int ScrollUnit = 10;
 
     wxThumbnailCtrl();
     wxThumbnailCtrl(wxWindow* parent, wxWindowID id = wxID_ANY,

@@ -8,8 +8,8 @@
 namespace UsercontactPictures
 {
 
-constexpr int STATUS_COUNT = 6;
-constexpr int MARK_COUNT = 2;
+constexpr int StatusCount = 6;
+constexpr int MarkCount = 2;
 
 // Status tile 0 to 5; status 3 is the very same bitmap as status 0.
 const wxBitmap& Status(int index);

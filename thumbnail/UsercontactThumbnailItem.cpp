@@ -12,15 +12,15 @@ wxUsercontactThumbnailItem::wxUsercontactThumbnailItem(const wxString& fileName,
     : wxThumbnailItem(fileName),
       // An index outside the pictures shows the offline tile rather than
       // reading past them.
-      m_statusIndex(statusIndex >= 0 && statusIndex < UsercontactPictures::STATUS_COUNT
+      m_statusIndex(statusIndex >= 0 && statusIndex < UsercontactPictures::StatusCount
                     ? statusIndex : 0),
       m_name(name),
       m_handle(handle),
       m_isGateway(isGateway)
 {
-    for ( int i = 0; i < UsercontactPictures::STATUS_COUNT; ++i )
+    for ( int i = 0; i < UsercontactPictures::StatusCount; ++i )
         m_statusPictures[i] = UsercontactPictures::Status(i);
-    for ( int i = 0; i < UsercontactPictures::MARK_COUNT; ++i )
+    for ( int i = 0; i < UsercontactPictures::MarkCount; ++i )
         m_markPictures[i] = UsercontactPictures::Mark(i);
 }
 
@@ -43,10 +43,10 @@ wxString wxUsercontactThumbnailItem::GetShownName() const
     for ( wxUniChar c : m_name )
     {
         units += Utf16Length(c);
-        if ( units <= MAX_SHOWN_NAME_LENGTH )
+        if ( units <= MaxShownNameLength )
             shown += c;
     }
-    return units > MAX_SHOWN_NAME_LENGTH ? shown + "..." : m_name;
+    return units > MaxShownNameLength ? shown + "..." : m_name;
 }
 
 bool wxUsercontactThumbnailItem::Draw(wxDC& dc, wxThumbnailCtrl*, const wxRect& rect, int)

@@ -12,7 +12,7 @@ class wxUsercontactThumbnailItem : public wxThumbnailItem
 {
 public:
     // Names longer than this many UTF-16 code units are cut and get "...".
-    static constexpr size_t MAX_SHOWN_NAME_LENGTH = 25;
+    static constexpr size_t MaxShownNameLength = 25;
 
     wxUsercontactThumbnailItem(const wxString& fileName, int statusIndex,
                                const wxString& name, const wxString& handle,
@@ -30,8 +30,8 @@ public:
     wxString GetShownName() const;
 
 private:
-    wxBitmap m_statusPictures[UsercontactPictures::STATUS_COUNT];
-    wxBitmap m_markPictures[UsercontactPictures::MARK_COUNT];
+    wxBitmap m_statusPictures[UsercontactPictures::StatusCount];
+    wxBitmap m_markPictures[UsercontactPictures::MarkCount];
     int m_statusIndex;
     wxString m_name;
     wxString m_handle;

@@ -19,7 +19,7 @@ MySkinPanel::MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindow
       m_connection(connection)
 {
     m_thumbnails = new wxThumbnailCtrl(this, WindowIds::ContactList, wxDefaultPosition, size,
-                                       LIST_STYLE, pictureSize);
+                                       ListStyle, pictureSize);
 }
 
 void MySkinPanel::FillList()

@@ -14,7 +14,7 @@ class MySkinPanel : public wxSkinPanel
 public:
     // The list's style: both scroll bars, a sunken border, several items
     // selectable and two caption lines.
-    static constexpr long LIST_STYLE = wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN
+    static constexpr long ListStyle = wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN
                                        | 0x10 | 0x20 | 0x40 | 0x80;
 
     // connection is not owned and may be null; the list is created with

@@ -43,7 +43,7 @@ void UserContactSkinFrame::RegisterWithSkin()
 {
     wxSkinDocument* const skin = wxSkinDocument::Get();
     skin->RegisterWindow(SkinElementNames::ContactPanel, m_panel);
-    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+    for ( int state = 0; state < MyStateButton::StateCount; ++state )
     {
         skin->RegisterWindow(SkinElementNames::ContactOk.names[state], m_okButton.GetButton(state));
         skin->RegisterWindow(SkinElementNames::ContactCancel.names[state],

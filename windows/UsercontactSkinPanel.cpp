@@ -181,7 +181,7 @@ void UsercontactSkinPanel::ToggleGateway(int row)
     item->SetGateway(!item->IsGateway());
     if ( item->IsGateway() )
     {
-        if ( g_gateways.size() >= MAX_GATEWAYS )
+        if ( g_gateways.size() >= MaxGateways )
         {
             item->SetGateway(false);
             ShowUserMessage(TooManyGatewaysMessage);

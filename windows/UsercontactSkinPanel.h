@@ -28,7 +28,7 @@ class UsercontactSkinPanel : public MySkinPanel
 {
 public:
     // At most this many contacts can be marked as gateways here.
-    static constexpr size_t MAX_GATEWAYS = 4;
+    static constexpr size_t MaxGateways = 4;
 
     // Creates the panel and its list and fills the list once.
     UsercontactSkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,

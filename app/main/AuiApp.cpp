@@ -17,7 +17,7 @@ wxIMPLEMENT_APP(AuiApp);
 namespace
 {
 
-const long MAIN_WINDOW_STYLE =
+const long MainWindowStyle =
     wxDEFAULT_FRAME_STYLE | wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
 
 } // anonymous namespace
@@ -47,7 +47,7 @@ bool AuiApp::OnInit()
     }
 
     m_frame = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
-                              wxNullImage, wxDefaultPosition, wxDefaultSize, MAIN_WINDOW_STYLE,
+                              wxNullImage, wxDefaultPosition, wxDefaultSize, MainWindowStyle,
                               "wxSkinFrame", setup);
     // A panel refused by the messaging client has closed itself already; it
     // is destroyed at the next idle time, which ends the program.

@@ -15,8 +15,8 @@
 namespace
 {
 
-const wxString SKIN_FOLDER = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/";
-const wxString SKIN_FILE = SKIN_FOLDER + "skin.xml";
+const wxString SkinFolder = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/";
+const wxString SkinXmlPath = SkinFolder + "skin.xml";
 
 // Every image file the skin names, once each.
 std::vector<wxString> NamedImages(const wxSkinDescription& skin)
@@ -33,7 +33,7 @@ void BM_LoadSkin(benchmark::State& state)
     for ( auto _ : state )
     {
         wxSkinDescription skin;
-        benchmark::DoNotOptimize(skin.LoadSkin(SKIN_FILE));
+        benchmark::DoNotOptimize(skin.LoadSkin(SkinXmlPath));
     }
 }
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMicrosecond);
@@ -43,7 +43,7 @@ void BM_ToolkitXmlLoad(benchmark::State& state)
     for ( auto _ : state )
     {
         wxXmlDocument xml;
-        benchmark::DoNotOptimize(xml.Load(SKIN_FILE));
+        benchmark::DoNotOptimize(xml.Load(SkinXmlPath));
     }
 }
 BENCHMARK(BM_ToolkitXmlLoad)->Unit(benchmark::kMicrosecond);
@@ -53,7 +53,7 @@ void BM_LoadSkinAndImages(benchmark::State& state)
     for ( auto _ : state )
     {
         wxSkinDescription skin;
-        skin.LoadSkin(SKIN_FILE);
+        skin.LoadSkin(SkinXmlPath);
         for ( const wxString& name : NamedImages(skin) )
             benchmark::DoNotOptimize(skin.LoadSkinImage(skin.Locate(name)));
     }
@@ -63,16 +63,16 @@ BENCHMARK(BM_LoadSkinAndImages)->Unit(benchmark::kMicrosecond);
 void BM_ToolkitXmlAndDecode(benchmark::State& state)
 {
     wxSkinDescription skin;
-    skin.LoadSkin(SKIN_FILE);
+    skin.LoadSkin(SkinXmlPath);
     const std::vector<wxString> images = NamedImages(skin);
     for ( auto _ : state )
     {
         wxXmlDocument xml;
-        xml.Load(SKIN_FILE);
+        xml.Load(SkinXmlPath);
         for ( const wxString& name : images )
         {
             wxImage image;
-            benchmark::DoNotOptimize(image.LoadFile(SKIN_FOLDER + name));
+            benchmark::DoNotOptimize(image.LoadFile(SkinFolder + name));
         }
     }
 }

@@ -19,12 +19,12 @@
 namespace
 {
 
-constexpr int MANY = 100000;
+constexpr int Many = 100000;
 constexpr int FEW = 100;
 // The contact list's geometry.
-const wxSize LIST_SIZE(276, 370);
-const wxSize LIST_PICTURE(249, 3);
-constexpr long LIST_STYLE = wxVSCROLL | wxBORDER_SUNKEN | wxTHUMBNAIL_MULTI_SELECT |
+const wxSize ListSize(276, 370);
+const wxSize ListPicture(249, 3);
+constexpr long ListStyle = wxVSCROLL | wxBORDER_SUNKEN | wxTHUMBNAIL_MULTI_SELECT |
                             wxTHUMBNAIL_TWO_CAPTIONS;
 
 const std::vector<wxString>& Names()
@@ -32,7 +32,7 @@ const std::vector<wxString>& Names()
     static std::vector<wxString> names = []
     {
         std::vector<wxString> list;
-        for ( int i = 0; i < MANY; ++i )
+        for ( int i = 0; i < Many; ++i )
             list.push_back(wxString::Format("Contact number %d", i));
         return list;
     }();
@@ -95,13 +95,13 @@ using ShownThumbnails = Shown<CountingThumbnailCtrl>;
 
 std::unique_ptr<ShownThumbnails> ContactList(int count)
 {
-    auto list = std::make_unique<ShownThumbnails>(wxID_ANY, wxDefaultPosition, LIST_SIZE,
-                                                  LIST_STYLE, LIST_PICTURE);
+    auto list = std::make_unique<ShownThumbnails>(wxID_ANY, wxDefaultPosition, ListSize,
+                                                  ListStyle, ListPicture);
     (*list)->Freeze();
     for ( int i = 0; i < count; ++i )
         (*list)->Append(new wxUsercontactThumbnailItem("", i % 6, Names()[i], Names()[i], i % 7 == 0));
     (*list)->Thaw();
-    (*list)->Scroll(0, (*list)->GetVirtualSize().y / wxThumbnailCtrl::SCROLL_UNIT / 2);
+    (*list)->Scroll(0, (*list)->GetVirtualSize().y / wxThumbnailCtrl::ScrollUnit / 2);
     list->Settle();
     return list;
 }
@@ -110,7 +110,7 @@ class ReportList : public wxListCtrl
 {
 public:
     explicit ReportList(wxWindow* parent)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, LIST_SIZE, wxLC_REPORT | wxBORDER_SUNKEN)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, ListSize, wxLC_REPORT | wxBORDER_SUNKEN)
     {
         AppendColumn("Name", wxLIST_FORMAT_LEFT, 250);
     }
@@ -137,7 +137,7 @@ std::unique_ptr<Shown<ReportList>> NameList(int count)
 void BM_ThumbnailAppend(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    ShownThumbnails list(wxID_ANY, wxDefaultPosition, LIST_SIZE, LIST_STYLE, LIST_PICTURE);
+    ShownThumbnails list(wxID_ANY, wxDefaultPosition, ListSize, ListStyle, ListPicture);
     for ( auto _ : state )
     {
         list->Freeze();
@@ -240,13 +240,13 @@ void BM_ThumbnailNavigate(benchmark::State& state)
     list->Settle();
 }
 
-BENCHMARK(BM_ThumbnailAppend)->Arg(MANY)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListCtrlAppend)->Arg(MANY)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ThumbnailRepaintMiddle)->Arg(FEW)->Arg(MANY)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ListCtrlRepaintMiddle)->Arg(FEW)->Arg(MANY)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ThumbnailHitTest)->Arg(FEW)->Arg(MANY)->UseRealTime();
-BENCHMARK(BM_ListCtrlHitTest)->Arg(FEW)->Arg(MANY)->UseRealTime();
-BENCHMARK(BM_ThumbnailNavigate)->Arg(FEW)->Arg(MANY)->UseRealTime();
+BENCHMARK(BM_ThumbnailAppend)->Arg(Many)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListCtrlAppend)->Arg(Many)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbnailRepaintMiddle)->Arg(FEW)->Arg(Many)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ListCtrlRepaintMiddle)->Arg(FEW)->Arg(Many)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ThumbnailHitTest)->Arg(FEW)->Arg(Many)->UseRealTime();
+BENCHMARK(BM_ListCtrlHitTest)->Arg(FEW)->Arg(Many)->UseRealTime();
+BENCHMARK(BM_ThumbnailNavigate)->Arg(FEW)->Arg(Many)->UseRealTime();
 
 struct Comparisons
 {

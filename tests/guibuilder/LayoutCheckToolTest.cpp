@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using layout_testing::START_FLAGS;
+using layout_testing::StartFlags;
 using nlohmann::json;
 
 namespace
@@ -112,16 +112,16 @@ TEST_F(LayoutCheckTool, PrintsTheParsedTreeWithoutADisplay)
 
     EXPECT_EQ(tree["type"], "sizer");
     EXPECT_EQ(tree["kind"], 1);
-    EXPECT_EQ(tree["flags"], START_FLAGS);
+    EXPECT_EQ(tree["flags"], StartFlags);
     EXPECT_EQ(tree["proportion"], 2) << "the directive also sets the body's own flags";
-    EXPECT_EQ(tree["sizerDefaults"], json::array({2, START_FLAGS, 5}));
-    EXPECT_EQ(tree["windowDefaults"], json::array({0, START_FLAGS, 5}));
+    EXPECT_EQ(tree["sizerDefaults"], json::array({2, StartFlags, 5}));
+    EXPECT_EQ(tree["windowDefaults"], json::array({0, StartFlags, 5}));
     ASSERT_EQ(tree["children"].size(), 7u);
 
     EXPECT_EQ(Child(tree, 0), json::parse(R"({"type":"window","kind":9,"label":"","text":"Name:",
         "proportion":0,"flags":241,"border":5,"substitute":0,"id":-1,"value":false,"multiLine":false,
         "spacer":[5,5],"windowDefaults":[0,241,5],"sizerDefaults":[0,241,5],"childSizer":null,"pages":[]})"));
-    EXPECT_EQ(Child(tree, 1)["flags"], START_FLAGS | wxEXPAND);
+    EXPECT_EQ(Child(tree, 1)["flags"], StartFlags | wxEXPAND);
     EXPECT_EQ(Child(tree, 1)["proportion"], 1);
     EXPECT_EQ(Child(tree, 2)["border"], 10);
     EXPECT_EQ(Child(Child(tree, 2), 1)["id"], 5101);
@@ -131,7 +131,7 @@ TEST_F(LayoutCheckTool, PrintsTheParsedTreeWithoutADisplay)
     const json& notebook = Child(tree, 4);
     EXPECT_EQ(notebook["kind"], 2);
     EXPECT_EQ(notebook["label"], "nb");
-    EXPECT_EQ(notebook["sizerDefaults"], json::array({2, START_FLAGS, 5}));
+    EXPECT_EQ(notebook["sizerDefaults"], json::array({2, StartFlags, 5}));
     ASSERT_EQ(notebook["pages"].size(), 1u);
     EXPECT_EQ(notebook["pages"][0]["text"], "Tab 1");
     EXPECT_EQ(notebook["pages"][0]["childSizer"]["type"], "sizer");
@@ -199,7 +199,7 @@ TEST_F(LayoutCheckTool, PrintsTheRealisedTree)
 
     EXPECT_EQ(items[0]["window"]["stub"], "play");
     EXPECT_FALSE(items[0]["window"].contains("id"));
-    EXPECT_EQ(items[0]["flag"], START_FLAGS | wxEXPAND);
+    EXPECT_EQ(items[0]["flag"], StartFlags | wxEXPAND);
 
     const json& box = items[1]["sizer"];
     EXPECT_EQ(box["sizer"], "wxStaticBoxSizer");

@@ -17,7 +17,7 @@ namespace layout_testing
 
 // The flags every layout starts with: all four borders and the language's
 // centring bit.
-constexpr int START_FLAGS = wxALL | wxCENTRE;
+constexpr int StartFlags = wxALL | wxCENTRE;
 
 inline const wxGbSizerItem& SizerAt(const wxGbSizerItem& sizer, size_t index)
 {

@@ -13,14 +13,14 @@
 #include <memory>
 
 using layout_testing::SizerAt;
-using layout_testing::START_FLAGS;
+using layout_testing::StartFlags;
 using layout_testing::Utf8Lines;
 using layout_testing::WindowAt;
 
 namespace
 {
 
-const wxGbFlags Defaults{0, START_FLAGS, 5};
+const wxGbFlags Defaults{0, StartFlags, 5};
 
 class LayoutParse : public ::testing::Test
 {
@@ -71,11 +71,11 @@ TEST_F(LayoutParse, WorkedExampleOfControlsAndAlignment)
     EXPECT_EQ(WindowAt(top, 1).GetKind(), wxGB_WINDOW_TEXTCTRL);
     EXPECT_FALSE(WindowAt(top, 1).IsMultiLine());
     EXPECT_EQ(WindowAt(top, 1).GetText(), "default");
-    EXPECT_EQ(WindowAt(top, 1).GetFlags(), (wxGbFlags{1, START_FLAGS | wxEXPAND, 5}));
+    EXPECT_EQ(WindowAt(top, 1).GetFlags(), (wxGbFlags{1, StartFlags | wxEXPAND, 5}));
 
     const wxGbSizerItem& row = SizerAt(top, 2);
     EXPECT_EQ(row.GetKind(), wxGB_SIZER_HBOX);
-    EXPECT_EQ(row.GetFlags(), (wxGbFlags{0, START_FLAGS | wxALIGN_RIGHT, 10}));
+    EXPECT_EQ(row.GetFlags(), (wxGbFlags{0, StartFlags | wxALIGN_RIGHT, 10}));
     ASSERT_EQ(row.GetChildren().size(), 2u);
     EXPECT_EQ(WindowAt(row, 0).GetText(), "OK");
     EXPECT_EQ(WindowAt(row, 0).GetId(), -1);
@@ -88,21 +88,21 @@ TEST_F(LayoutParse, WorkedExampleOfControlsAndAlignment)
 TEST_F(LayoutParse, WorkedExampleOfScopedDefaultsAndSubstitutes)
 {
     const wxGbSizerItem& top = ParseOk("V{ %w.0a H{ $play $stop } <spc:10> 'Status':status }");
-    EXPECT_EQ(top.GetWindowDefaults(), (wxGbFlags{0, START_FLAGS, 0}));
+    EXPECT_EQ(top.GetWindowDefaults(), (wxGbFlags{0, StartFlags, 0}));
     const wxGbSizerItem& row = SizerAt(top, 0);
     EXPECT_EQ(row.GetFlags(), Defaults) << "the sizer defaults did not change";
-    EXPECT_EQ(WindowAt(row, 0).GetFlags(), (wxGbFlags{0, START_FLAGS, 0}));
+    EXPECT_EQ(WindowAt(row, 0).GetFlags(), (wxGbFlags{0, StartFlags, 0}));
     EXPECT_EQ(WindowAt(row, 0).GetLabel(), "play");
     EXPECT_EQ(WindowAt(row, 0).GetSubstitute(), 438);
     EXPECT_EQ(WindowAt(row, 1).GetLabel(), "stop");
     EXPECT_EQ(WindowAt(row, 1).GetSubstitute(), 454);
-    EXPECT_EQ(WindowAt(row, 1).GetFlags(), (wxGbFlags{0, START_FLAGS, 0}));
+    EXPECT_EQ(WindowAt(row, 1).GetFlags(), (wxGbFlags{0, StartFlags, 0}));
 
     const wxGbWindowItem& spacer = WindowAt(top, 1);
     EXPECT_EQ(spacer.GetKind(), wxGB_WINDOW_SPACER);
     EXPECT_EQ(spacer.GetSpacerWidth(), 10);
     EXPECT_EQ(spacer.GetSpacerHeight(), 10);
-    EXPECT_EQ(spacer.GetFlags(), (wxGbFlags{0, START_FLAGS, 0}));
+    EXPECT_EQ(spacer.GetFlags(), (wxGbFlags{0, StartFlags, 0}));
     EXPECT_EQ(WindowAt(top, 2).GetLabel(), "status");
 }
 
@@ -112,7 +112,7 @@ TEST_F(LayoutParse, WorkedExampleOfNotebookPages)
                                        "#=V{ [x]'Enabled' ( )'Off' (*)'On' } }+,1 }");
     const wxGbWindowItem& notebook = WindowAt(top, 0);
     EXPECT_EQ(notebook.GetKind(), wxGB_WINDOW_NOTEBOOK);
-    EXPECT_EQ(notebook.GetFlags(), (wxGbFlags{1, START_FLAGS | wxEXPAND, 5}));
+    EXPECT_EQ(notebook.GetFlags(), (wxGbFlags{1, StartFlags | wxEXPAND, 5}));
     ASSERT_EQ(notebook.GetPages().size(), 2u);
 
     const wxGbWindowItem& general = *notebook.GetPages()[0];
@@ -237,26 +237,26 @@ TEST_F(LayoutParse, FlagsSuffix)
     } cases[] =
     {
         { "'x'.lr", {0, wxLEFT | wxRIGHT | wxCENTRE, 5}, "" },
-        { "'x'.la", {0, START_FLAGS, 5}, "" },
-        { "'x'.al", {0, START_FLAGS, 5}, "" },
+        { "'x'.la", {0, StartFlags, 5}, "" },
+        { "'x'.al", {0, StartFlags, 5}, "" },
         { "'x'.0t", {0, wxTOP | wxCENTRE, 0}, "" },
         { "'x'.12tb", {0, wxTOP | wxBOTTOM | wxCENTRE, 12}, "" },
-        { "'x'.99999999999a", {0, START_FLAGS, 0}, "" },
-        { "'x'<", {0, START_FLAGS, 5}, "" },
-        { "'x'^", {0, START_FLAGS, 5}, "" },
-        { "'x'|", {0, START_FLAGS, 5}, "" },
-        { "'x'>", {0, START_FLAGS | wxALIGN_RIGHT, 5}, "" },
-        { "'x'_", {0, START_FLAGS | wxALIGN_BOTTOM, 5}, "" },
-        { "'x'-", {0, START_FLAGS | wxALIGN_CENTER_HORIZONTAL, 5}, "" },
-        { "'x'/", {0, START_FLAGS | wxALIGN_CENTER_VERTICAL, 5}, "" },
-        { "'x'>-", {0, START_FLAGS | wxALIGN_CENTER_HORIZONTAL, 5}, "" },
-        { "'x'>_", {0, START_FLAGS | wxALIGN_BOTTOM, 5}, "" },
-        { "'x'_/", {0, START_FLAGS | wxALIGN_CENTER_VERTICAL, 5}, "" },
-        { "'x'>/|", {0, START_FLAGS, 5}, "" },
-        { "'x'+", {0, START_FLAGS | wxEXPAND, 5}, "" },
-        { "'x',1:lbl", {1, START_FLAGS, 5}, "lbl" },
+        { "'x'.99999999999a", {0, StartFlags, 0}, "" },
+        { "'x'<", {0, StartFlags, 5}, "" },
+        { "'x'^", {0, StartFlags, 5}, "" },
+        { "'x'|", {0, StartFlags, 5}, "" },
+        { "'x'>", {0, StartFlags | wxALIGN_RIGHT, 5}, "" },
+        { "'x'_", {0, StartFlags | wxALIGN_BOTTOM, 5}, "" },
+        { "'x'-", {0, StartFlags | wxALIGN_CENTER_HORIZONTAL, 5}, "" },
+        { "'x'/", {0, StartFlags | wxALIGN_CENTER_VERTICAL, 5}, "" },
+        { "'x'>-", {0, StartFlags | wxALIGN_CENTER_HORIZONTAL, 5}, "" },
+        { "'x'>_", {0, StartFlags | wxALIGN_BOTTOM, 5}, "" },
+        { "'x'_/", {0, StartFlags | wxALIGN_CENTER_VERTICAL, 5}, "" },
+        { "'x'>/|", {0, StartFlags, 5}, "" },
+        { "'x'+", {0, StartFlags | wxEXPAND, 5}, "" },
+        { "'x',1:lbl", {1, StartFlags, 5}, "lbl" },
         { "'x'.3b+>,2:a_1", {2, wxBOTTOM | wxCENTRE | wxALIGN_RIGHT | wxEXPAND, 3}, "a_1" },
-        { "'x',99999999999", {0, START_FLAGS, 5}, "" },
+        { "'x',99999999999", {0, StartFlags, 5}, "" },
     };
     for ( const auto& c : cases )
     {
@@ -276,8 +276,8 @@ TEST_F(LayoutParse, DefaultsAreScopedToTheRestOfTheirBody)
     const wxGbSizerItem& row = SizerAt(top, 2);
     EXPECT_EQ(WindowAt(row, 0).GetFlags(), (wxGbFlags{0, wxLEFT | wxCENTRE | wxEXPAND, 2}))
         << "copied into the nested body";
-    EXPECT_EQ(SizerAt(row, 1).GetFlags(), (wxGbFlags{3, START_FLAGS, 5}));
-    EXPECT_EQ(row.GetFlags(), (wxGbFlags{3, START_FLAGS, 5})) << "a body's own flags follow its sizer defaults";
+    EXPECT_EQ(SizerAt(row, 1).GetFlags(), (wxGbFlags{3, StartFlags, 5}));
+    EXPECT_EQ(row.GetFlags(), (wxGbFlags{3, StartFlags, 5})) << "a body's own flags follow its sizer defaults";
 
     // "%" alone sets both sets from zero.
     EXPECT_EQ(WindowAt(top, 3).GetFlags(), (wxGbFlags{0, wxTOP, 1}));
@@ -336,7 +336,7 @@ TEST_F(LayoutParse, PanelsTakeTheirSizerAndFlags)
     EXPECT_EQ(WindowAt(top, 0).GetFlags(), Defaults) << "flags before '=' are replaced";
     EXPECT_TRUE(WindowAt(top, 0).GetChildSizer());
     ASSERT_TRUE(WindowAt(top, 1).GetChildSizer());
-    EXPECT_EQ(WindowAt(top, 1).GetChildSizer()->GetFlags().flags, START_FLAGS | wxEXPAND)
+    EXPECT_EQ(WindowAt(top, 1).GetChildSizer()->GetFlags().flags, StartFlags | wxEXPAND)
         << "the suffix right after the body belongs to the panel's sizer";
     EXPECT_EQ(WindowAt(top, 2).GetLabel(), "named");
     EXPECT_EQ(WindowAt(top, 2).GetChildSizer()->GetChildren().size(), 1u);

@@ -23,7 +23,7 @@
 
 #include <memory>
 
-using layout_testing::START_FLAGS;
+using layout_testing::StartFlags;
 using layout_testing::Utf8Lines;
 
 namespace
@@ -185,7 +185,7 @@ TEST_F(LayoutRealize, EveryControlKindWithItsStyle)
         EXPECT_EQ(window->GetName(), c.name) << c.index;
         EXPECT_EQ(window->GetLabel(), c.label) << c.index;
         EXPECT_EQ(window->GetWindowStyleFlag() & c.style, c.style) << c.index;
-        EXPECT_EQ(top->GetItem(c.index)->GetFlag(), START_FLAGS) << c.index;
+        EXPECT_EQ(top->GetItem(c.index)->GetFlag(), StartFlags) << c.index;
         EXPECT_EQ(top->GetItem(c.index)->GetBorder(), 5) << c.index;
     }
 
@@ -263,7 +263,7 @@ TEST_F(LayoutRealize, StubsAreMovedIntoTheLayoutWithTheElementsFlags)
     EXPECT_EQ(WindowOf(row, 0), play);
     EXPECT_EQ(play->GetParent(), m_frame);
     EXPECT_EQ(row->GetItem(size_t(0))->GetProportion(), 2);
-    EXPECT_EQ(row->GetItem(size_t(0))->GetFlag(), START_FLAGS | wxEXPAND);
+    EXPECT_EQ(row->GetItem(size_t(0))->GetFlag(), StartFlags | wxEXPAND);
 
     wxWindow* panel = WindowOf(row, 1);
     EXPECT_EQ(stop->GetParent(), panel);
@@ -338,7 +338,7 @@ TEST_F(LayoutRealize, FlagsAndGrowablesTheToolkitWouldRefuseDoNotAssert)
     EXPECT_FALSE(flex->IsColGrowable(5));
     EXPECT_FALSE(flex->IsRowGrowable(3));
     EXPECT_EQ(top->GetItem(1)->GetSizer()->GetItem(size_t(1))->GetFlag(),
-              START_FLAGS | wxALIGN_CENTER_VERTICAL | wxEXPAND);
+              StartFlags | wxALIGN_CENTER_VERTICAL | wxEXPAND);
 }
 
 TEST_F(LayoutRealize, RegistrationChecks)

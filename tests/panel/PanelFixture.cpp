@@ -31,7 +31,7 @@ const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxSIMPLE_BORDER | wxSTAY_ON_TOP 
 
 void DestroyAllSkinDocuments()
 {
-    for ( int slot = wxSkinDocument::SLOT_COUNT - 1; slot >= 0; --slot )
+    for ( int slot = wxSkinDocument::SlotCount - 1; slot >= 0; --slot )
     {
         wxSkinDocument::SelectSlot(slot);
         wxSkinDocument::DestroyCurrent();

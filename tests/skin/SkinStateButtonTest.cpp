@@ -21,12 +21,12 @@ namespace
 
 const wxColour GREY(128, 128, 128);
 const wxColour IDLE(0, 160, 0);
-const wxColour IDLE_OVER(0, 0, 200);
+const wxColour IdleOver(0, 0, 200);
 const wxColour OFF(0, 160, 160);
 const wxColour ACTIVE(200, 0, 0);
-const wxColour ACTIVE_OVER(220, 220, 0);
+const wxColour ActiveOver(220, 220, 0);
 
-const wxRect BUTTON_RECT(100, 80, 40, 30);
+const wxRect ButtonRect(100, 80, 40, 30);
 
 // A shown skinned frame holding one three-state button, styled by a skin
 // that describes its three looks at one place, all of them shown, as the
@@ -45,11 +45,11 @@ protected:
         // A frame without a sizer stretches a lone child over its client area.
         new wxWindow(m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1));
 
-        const wxWindowID ids[MyStateButton::STATE_COUNT] = {wxID_ANY, wxID_ANY, wxID_ANY};
+        const wxWindowID ids[MyStateButton::StateCount] = {wxID_ANY, wxID_ANY, wxID_ANY};
         m_button.Create(m_frame, ids, "add");
         LoadSkin();
         const char* const names[] = {"button_add", "button_add_off", "button_add_active"};
-        for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+        for ( int state = 0; state < MyStateButton::StateCount; ++state )
             wxSkinDocument::Get()->RegisterWindow(names[state], m_button.GetButton(state));
         wxSkinDocument::Get()->ApplySkins();
     }
@@ -65,10 +65,10 @@ protected:
     void LoadSkin()
     {
         m_dir.Write("idle.png", PngBytes(Filled(40, 30, IDLE)));
-        m_dir.Write("idle_over.png", PngBytes(Filled(40, 30, IDLE_OVER)));
+        m_dir.Write("idle_over.png", PngBytes(Filled(40, 30, IdleOver)));
         m_dir.Write("off.png", PngBytes(Filled(40, 30, OFF)));
         m_dir.Write("active.png", PngBytes(Filled(40, 30, ACTIVE)));
-        m_dir.Write("active_over.png", PngBytes(Filled(40, 30, ACTIVE_OVER)));
+        m_dir.Write("active_over.png", PngBytes(Filled(40, 30, ActiveOver)));
         ASSERT_TRUE(wxSkinDocument::Get()->LoadSkin(m_dir.Write("skin.xml", R"(<s><Buttons>
             <button_add normal="idle.png" over="idle_over.png" pos="100,80" size="40,30"/>
             <button_add_off normal="off.png" pos="100,80" size="40,30"/>
@@ -81,7 +81,7 @@ protected:
     int PixelsOtherThan(const wxColour& colour) const
     {
         const wxImage shot = ScreenImage(
-            wxRect(m_frame->ClientToScreen(BUTTON_RECT.GetPosition()), BUTTON_RECT.GetSize()));
+            wxRect(m_frame->ClientToScreen(ButtonRect.GetPosition()), ButtonRect.GetSize()));
         int others = 0;
         for ( int y = 0; y < shot.GetHeight(); ++y )
             for ( int x = 0; x < shot.GetWidth(); ++x )
@@ -109,7 +109,7 @@ protected:
 
     wxPoint ButtonCentre() const
     {
-        return m_frame->ClientToScreen(BUTTON_RECT.GetPosition() + wxSize(20, 15));
+        return m_frame->ClientToScreen(ButtonRect.GetPosition() + wxSize(20, 15));
     }
 
     TempDir m_dir;
@@ -130,8 +130,8 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
         wxColour normal;
         wxColour over;
     };
-    const Look looks[] = {{2, ACTIVE, ACTIVE_OVER}, {1, OFF, OFF}, {0, IDLE, IDLE_OVER},
-                          {2, ACTIVE, ACTIVE_OVER}};
+    const Look looks[] = {{2, ACTIVE, ActiveOver}, {1, OFF, OFF}, {0, IDLE, IdleOver},
+                          {2, ACTIVE, ActiveOver}};
     for ( const Look& look : looks )
     {
         SCOPED_TRACE(testing::Message() << "state " << look.state);
@@ -145,7 +145,7 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
 
         // Another window over the button and away again.
         auto* cover = new wxFrame(nullptr, wxID_ANY, "cover",
-                                  m_frame->ClientToScreen(BUTTON_RECT.GetPosition()) - wxPoint(10, 10),
+                                  m_frame->ClientToScreen(ButtonRect.GetPosition()) - wxPoint(10, 10),
                                   wxSize(80, 60), wxBORDER_NONE);
         ShowAndWait(*cover);
         cover->Destroy();
@@ -166,6 +166,6 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
         MoveTo(m_frame->ClientToScreen(wxPoint(10, 180)));
         EXPECT_EQ(0, StaysOn(look.normal)) << "after the pointer left";
     }
-    for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+    for ( int state = 0; state < MyStateButton::StateCount; ++state )
         EXPECT_EQ(state == m_button.GetState(), m_button.GetButton(state)->IsShown());
 }

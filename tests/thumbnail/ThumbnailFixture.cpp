@@ -9,7 +9,7 @@
 
 using testing_support::RunLoopUntil;
 
-const wxSize LIST_PICTURE(249, 3);
+const wxSize ListPicture(249, 3);
 
 std::ostream& operator<<(std::ostream& out, const RecordedEvent& event)
 {

@@ -57,8 +57,8 @@ private:
 };
 
 // The picture size and style of the contact list: one column of rows.
-constexpr long LIST_STYLE = wxVSCROLL | wxTHUMBNAIL_TWO_CAPTIONS;
-extern const wxSize LIST_PICTURE;
+constexpr long ListStyle = wxVSCROLL | wxTHUMBNAIL_TWO_CAPTIONS;
+extern const wxSize ListPicture;
 
 class ThumbnailFixture : public ::testing::Test
 {
@@ -67,7 +67,7 @@ protected:
 
     // Creates the control in a shown frame with `count` counting items. The
     // frame also holds a text field that has the focus at first.
-    void Build(int count, long style = LIST_STYLE, const wxSize& pictureSize = LIST_PICTURE,
+    void Build(int count, long style = ListStyle, const wxSize& pictureSize = ListPicture,
                const wxSize& ctrlSize = wxSize(276, 200));
 
     // Real input. Each call returns once the control has received the

@@ -95,7 +95,7 @@ TEST_F(ThumbnailKeyboard, UpAndDownMoveByAWholeRowInAGrid)
 
 TEST_F(ThumbnailKeyboard, ShiftExtendsFromTheAnchorAndControlMovesAlone)
 {
-    Build(10, LIST_STYLE | wxTHUMBNAIL_MULTI_SELECT);
+    Build(10, ListStyle | wxTHUMBNAIL_MULTI_SELECT);
     m_ctrl->ApplySelection(2, 0);
     m_events.clear();
 
@@ -158,7 +158,7 @@ TEST_F(ThumbnailKeyboard, ChangingTheItemsForgetsTheFocusSoTheNextKeyStartsAtThe
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        Build(6, LIST_STYLE | wxTHUMBNAIL_MULTI_SELECT);
+        Build(6, ListStyle | wxTHUMBNAIL_MULTI_SELECT);
         m_ctrl->ApplySelection(1, 0);
         m_ctrl->ApplySelection(4, wxTHUMBNAIL_CTRL_DOWN);
 

@@ -51,7 +51,7 @@ TEST_F(ThumbnailPaint, OnlyTheColumnsInTheUpdateRegionAreDrawn)
 
 TEST_F(ThumbnailPaint, DrawStateTellsSelectionAndFocus)
 {
-    Build(4, LIST_STYLE | wxTHUMBNAIL_MULTI_SELECT);
+    Build(4, ListStyle | wxTHUMBNAIL_MULTI_SELECT);
     m_ctrl->ApplySelection(0, 0);
     m_ctrl->ApplySelection(1, wxTHUMBNAIL_CTRL_DOWN);
     m_ctrl->SetFocusItem(2);

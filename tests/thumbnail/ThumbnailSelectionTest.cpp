@@ -22,8 +22,8 @@ struct SelectionCase
     std::vector<RecordedEvent> events;
 };
 
-constexpr long SINGLE = LIST_STYLE;
-constexpr long MULTI = LIST_STYLE | wxTHUMBNAIL_MULTI_SELECT;
+constexpr long Single = ListStyle;
+constexpr long Multi = ListStyle | wxTHUMBNAIL_MULTI_SELECT;
 
 } // anonymous namespace
 
@@ -31,30 +31,30 @@ TEST_F(ThumbnailSelection, ClicksFollowTheSelectionRules)
 {
     const SelectionCase cases[] =
     {
-        { "plain click moves the selection", SINGLE, { {1, 0} }, 3, wxMOD_NONE,
+        { "plain click moves the selection", Single, { {1, 0} }, 3, wxMOD_NONE,
           {3}, 3, { Deselected(1), Selected(3), LeftClick(3) } },
-        { "plain click on the selected item", SINGLE, { {2, 0} }, 2, wxMOD_NONE,
+        { "plain click on the selected item", Single, { {2, 0} }, 2, wxMOD_NONE,
           {2}, 2, { Selected(2), LeftClick(2) } },
-        { "control click without multi-select is a plain click", SINGLE, { {1, 0} }, 3, wxMOD_CONTROL,
+        { "control click without multi-select is a plain click", Single, { {1, 0} }, 3, wxMOD_CONTROL,
           {3}, 3, { Deselected(1), Selected(3), LeftClick(3, wxTHUMBNAIL_CTRL_DOWN) } },
-        { "shift click without multi-select is a plain click", SINGLE, { {1, 0} }, 3, wxMOD_SHIFT,
+        { "shift click without multi-select is a plain click", Single, { {1, 0} }, 3, wxMOD_SHIFT,
           {3}, 3, { Deselected(1), Selected(3), LeftClick(3, wxTHUMBNAIL_SHIFT_DOWN) } },
-        { "control click adds", MULTI, { {1, 0} }, 3, wxMOD_CONTROL,
+        { "control click adds", Multi, { {1, 0} }, 3, wxMOD_CONTROL,
           {1, 3}, 3, { Selected(3), LeftClick(3, wxTHUMBNAIL_CTRL_DOWN) } },
-        { "control click removes", MULTI, { {1, 0}, {3, wxTHUMBNAIL_CTRL_DOWN} }, 1, wxMOD_CONTROL,
+        { "control click removes", Multi, { {1, 0}, {3, wxTHUMBNAIL_CTRL_DOWN} }, 1, wxMOD_CONTROL,
           {3}, 1, { Deselected(1), LeftClick(1, wxTHUMBNAIL_CTRL_DOWN) } },
-        { "shift click selects from the anchor down", MULTI, { {0, 0}, {2, wxTHUMBNAIL_CTRL_DOWN} }, 5, wxMOD_SHIFT,
+        { "shift click selects from the anchor down", Multi, { {0, 0}, {2, wxTHUMBNAIL_CTRL_DOWN} }, 5, wxMOD_SHIFT,
           {2, 3, 4, 5}, 2,
           { Selected(2), Selected(3), Selected(4), Selected(5), LeftClick(5, wxTHUMBNAIL_SHIFT_DOWN) } },
-        { "shift click extends from the kept anchor upwards", MULTI,
+        { "shift click extends from the kept anchor upwards", Multi,
           { {2, 0}, {5, wxTHUMBNAIL_SHIFT_DOWN} }, 0, wxMOD_SHIFT,
           {0, 1, 2}, 2,
           { Selected(2), Selected(1), Selected(0), LeftClick(0, wxTHUMBNAIL_SHIFT_DOWN) } },
-        { "shift click on the anchor", MULTI, { {2, 0}, {4, wxTHUMBNAIL_CTRL_DOWN} }, 4, wxMOD_SHIFT,
+        { "shift click on the anchor", Multi, { {2, 0}, {4, wxTHUMBNAIL_CTRL_DOWN} }, 4, wxMOD_SHIFT,
           {4}, 4, { Selected(4), LeftClick(4, wxTHUMBNAIL_SHIFT_DOWN) } },
-        { "shift click with no anchor", MULTI, {}, 3, wxMOD_SHIFT,
+        { "shift click with no anchor", Multi, {}, 3, wxMOD_SHIFT,
           {3}, 3, { Selected(3), LeftClick(3, wxTHUMBNAIL_SHIFT_DOWN) } },
-        { "control and shift together toggle", MULTI, { {1, 0} }, 3, wxMOD_CONTROL | wxMOD_SHIFT,
+        { "control and shift together toggle", Multi, { {1, 0} }, 3, wxMOD_CONTROL | wxMOD_SHIFT,
           {1, 3}, 3,
           { Selected(3), LeftClick(3, wxTHUMBNAIL_CTRL_DOWN | wxTHUMBNAIL_SHIFT_DOWN) } },
     };
@@ -62,7 +62,7 @@ TEST_F(ThumbnailSelection, ClicksFollowTheSelectionRules)
     for ( const SelectionCase& c : cases )
     {
         SCOPED_TRACE(c.name);
-        Build(6, c.style, LIST_PICTURE, wxSize(276, 320));
+        Build(6, c.style, ListPicture, wxSize(276, 320));
         for ( const auto& step : c.before )
             m_ctrl->ApplySelection(step.first, step.second);
         m_events.clear();
@@ -117,7 +117,7 @@ TEST_F(ThumbnailSelection, ClickOnAPartlyShownItemScrollsItIntoView)
 
 TEST_F(ThumbnailSelection, OtherButtonsReportTheItemWithoutSelecting)
 {
-    Build(6, MULTI);
+    Build(6, Multi);
     m_ctrl->ApplySelection(0, 0);
     m_events.clear();
 

@@ -75,14 +75,14 @@ wxColour PixelOf(const wxBitmap& bitmap, int x, int y)
 
 TEST(UsercontactPictures, AreOpaqueTilesAndBoxesOfTheirSizes)
 {
-    for ( int i = 0; i < UsercontactPictures::STATUS_COUNT; ++i )
+    for ( int i = 0; i < UsercontactPictures::StatusCount; ++i )
     {
         const wxBitmap& tile = UsercontactPictures::Status(i);
         EXPECT_EQ(wxSize(23, 23), tile.GetSize()) << i;
         EXPECT_EQ(nullptr, tile.GetMask()) << i;
         EXPECT_FALSE(tile.ConvertToImage().HasAlpha()) << i;
     }
-    for ( int i = 0; i < UsercontactPictures::MARK_COUNT; ++i )
+    for ( int i = 0; i < UsercontactPictures::MarkCount; ++i )
     {
         const wxBitmap& mark = UsercontactPictures::Mark(i);
         EXPECT_EQ(wxSize(24, 22), mark.GetSize()) << i;

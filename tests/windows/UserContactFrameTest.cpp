@@ -361,7 +361,7 @@ TEST_F(ContactWindowTest, TheSkinPlacesTheListAndTheButtons)
     {
         EXPECT_EQ(0, button.group.GetState());
         EXPECT_EQ(button.id, button.group.GetButton(0)->GetId());
-        for ( int state = 0; state < MyStateButton::STATE_COUNT; ++state )
+        for ( int state = 0; state < MyStateButton::StateCount; ++state )
         {
             wxSkinButton* skinned = button.group.GetButton(state);
             EXPECT_EQ(frame, skinned->GetParent());
