@@ -30,7 +30,7 @@ private:
 
 } // anonymous namespace
 
-namespace fuzz_support
+namespace FuzzSupport
 {
 
 void Prepare()
@@ -97,4 +97,4 @@ void WriteFile(const wxString& path, const std::string& bytes)
     }
 }
 
-} // namespace fuzz_support
+} // namespace FuzzSupport

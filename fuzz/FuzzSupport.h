@@ -10,7 +10,7 @@
 
 #include <wx/string.h>
 
-namespace fuzz_support
+namespace FuzzSupport
 {
 
 // Starts the toolkit's base once and installs the silent log target. Call it
@@ -28,4 +28,4 @@ const wxString& ScratchFolder();
 // (the run would test nothing).
 void WriteFile(const wxString& path, const std::string& bytes);
 
-} // namespace fuzz_support
+} // namespace FuzzSupport

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::Prepare();
+    FuzzSupport::Prepare();
     wxGuiBuilder builder(wxGbLayoutTextFromUtf16LE(data, size));
     builder.ParseTopSizer();
     return 0;

@@ -9,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::Prepare();
+    FuzzSupport::Prepare();
     const void* nul = std::memchr(data, 0, size);
     const size_t length = nul ? static_cast<const uint8_t*>(nul) - data : size;
 
-    wxGuiBuilder builder(fuzz_support::TextOf(data, length));
+    wxGuiBuilder builder(FuzzSupport::TextOf(data, length));
     builder.ParseTopSizer();
     return 0;
 }

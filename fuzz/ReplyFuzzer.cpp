@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::Prepare();
-    const std::optional<GatewayReply> reply = ClassifyReply(fuzz_support::TextOf(data, size));
+    FuzzSupport::Prepare();
+    const std::optional<GatewayReply> reply = ClassifyReply(FuzzSupport::TextOf(data, size));
     // A camera selection names one camera, or none when the call ended.
     if ( reply && reply->eventType == wxEVT_CAMERA_SELECTED )
     {

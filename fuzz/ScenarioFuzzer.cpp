@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::Prepare();
+    FuzzSupport::Prepare();
     try
     {
         ParseScenario(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");

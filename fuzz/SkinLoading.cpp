@@ -28,7 +28,7 @@ void ForgetOpenedArchives()
 
 } // anonymous namespace
 
-namespace fuzz_support
+namespace FuzzSupport
 {
 
 void LoadSkinFrom(const char* fileName, const std::string& bytes)
@@ -44,4 +44,4 @@ void LoadSkinFrom(const char* fileName, const std::string& bytes)
     ForgetOpenedArchives();
 }
 
-} // namespace fuzz_support
+} // namespace FuzzSupport

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace fuzz_support
+namespace FuzzSupport
 {
 
 // Writes bytes to the scratch folder under fileName, reads the skin from
 // there as the program does and opens every image its descriptions name.
 void LoadSkinFrom(const char* fileName, const std::string& bytes);
 
-} // namespace fuzz_support
+} // namespace FuzzSupport

@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::LoadSkinFrom("skin.xml", std::string(reinterpret_cast<const char*>(data), size));
+    FuzzSupport::LoadSkinFrom("skin.xml", std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_support::LoadSkinFrom("skin.zip", std::string(reinterpret_cast<const char*>(data), size));
+    FuzzSupport::LoadSkinFrom("skin.zip", std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

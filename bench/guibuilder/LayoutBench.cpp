@@ -233,9 +233,9 @@ struct Comparisons
 {
     Comparisons()
     {
-        bench_support::Compare("Parse a large layout vs a plain character scan", "BM_ParseLayout",
+        BenchSupport::Compare("Parse a large layout vs a plain character scan", "BM_ParseLayout",
                                "BM_ScanLayout", 4.0);
-        bench_support::Compare("Realise 200 controls vs XRC loading them", "BM_RealizeLayout",
+        BenchSupport::Compare("Realise 200 controls vs XRC loading them", "BM_RealizeLayout",
                                "BM_XrcLoad", 1.0);
     }
 } s_comparisons;

@@ -79,9 +79,9 @@ void BM_ToolkitXmlAndDecode(benchmark::State& state)
 BENCHMARK(BM_ToolkitXmlAndDecode)->Unit(benchmark::kMicrosecond);
 
 const bool registered = [] {
-    bench_support::Compare("LoadSkin vs wxXmlDocument::Load (main skin)",
+    BenchSupport::Compare("LoadSkin vs wxXmlDocument::Load (main skin)",
                            "BM_LoadSkin", "BM_ToolkitXmlLoad", 1.15);
-    bench_support::Compare("LoadSkin + its images vs XML load + bare decoding",
+    BenchSupport::Compare("LoadSkin + its images vs XML load + bare decoding",
                            "BM_LoadSkinAndImages", "BM_ToolkitXmlAndDecode", 1.15);
     return true;
 }();

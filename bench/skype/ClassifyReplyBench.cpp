@@ -86,7 +86,7 @@ const struct RegisterComparison
 {
     RegisterComparison()
     {
-        bench_support::Compare("gateway reply classification vs wxString equality scan",
+        BenchSupport::Compare("gateway reply classification vs wxString equality scan",
                                "BM_ClassifyReply", "BM_WxStringEqualityScan", 1.5);
     }
 } registerComparison;

@@ -59,7 +59,7 @@ double Best(const std::vector<double>& times)
 int PrintComparisons(const TimesByName& times)
 {
     int missing = 0;
-    for ( const auto& c : bench_support::Comparisons() )
+    for ( const auto& c : BenchSupport::Comparisons() )
     {
         auto ours = times.find(c.ours);
         auto theirs = times.find(c.theirs);

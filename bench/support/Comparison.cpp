@@ -1,7 +1,7 @@
 #include "support/Comparison.h"
 #include "support/ComparisonRegistry.h"
 
-namespace bench_support
+namespace BenchSupport
 {
 
 std::vector<Comparison>& Comparisons()
@@ -16,4 +16,4 @@ void Compare(const std::string& title, const std::string& ours,
     Comparisons().push_back({title, ours, theirs, goal});
 }
 
-} // namespace bench_support
+} // namespace BenchSupport

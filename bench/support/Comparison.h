@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace bench_support
+namespace BenchSupport
 {
 
 // Declares that the benchmark named `ours` is compared with the benchmark
@@ -16,4 +16,4 @@ namespace bench_support
 void Compare(const std::string& title, const std::string& ours,
              const std::string& theirs, double goal);
 
-} // namespace bench_support
+} // namespace BenchSupport

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace bench_support
+namespace BenchSupport
 {
 
 struct Comparison
@@ -16,4 +16,4 @@ struct Comparison
 
 std::vector<Comparison>& Comparisons();
 
-} // namespace bench_support
+} // namespace BenchSupport

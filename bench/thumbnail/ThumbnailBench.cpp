@@ -252,16 +252,16 @@ struct Comparisons
 {
     Comparisons()
     {
-        bench_support::Compare("append 100,000 items: ours / list control",
+        BenchSupport::Compare("append 100,000 items: ours / list control",
                                "BM_ThumbnailAppend/100000/real_time",
                                "BM_ListCtrlAppend/100000/real_time", 0.1);
-        bench_support::Compare("repaint at the middle: 100,000 / 100 items",
+        BenchSupport::Compare("repaint at the middle: 100,000 / 100 items",
                                "BM_ThumbnailRepaintMiddle/100000/real_time",
                                "BM_ThumbnailRepaintMiddle/100/real_time", 1.2);
-        bench_support::Compare("hit test: 100,000 / 100 items",
+        BenchSupport::Compare("hit test: 100,000 / 100 items",
                                "BM_ThumbnailHitTest/100000/real_time",
                                "BM_ThumbnailHitTest/100/real_time", 1.2);
-        bench_support::Compare("key navigation: 100,000 / 100 items",
+        BenchSupport::Compare("key navigation: 100,000 / 100 items",
                                "BM_ThumbnailNavigate/100000/real_time",
                                "BM_ThumbnailNavigate/100/real_time", 1.2);
     }

@@ -31,7 +31,7 @@
 namespace
 {
 
-using testing_support::XmppServer;
+using TestingSupport::XmppServer;
 
 XmppServer& Server()
 {
@@ -277,7 +277,7 @@ void BM_BareLibstrophePingPong(benchmark::State& state)
 }
 BENCHMARK(BM_BareLibstrophePingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-const bool Compared = (bench_support::Compare("gateway command round trip over XMPP",
+const bool Compared = (BenchSupport::Compare("gateway command round trip over XMPP",
                                               "BM_PanelToGatewayRoundTrip/real_time",
                                               "BM_BareLibstrophePingPong/real_time", 1.5),
                        true);

@@ -62,7 +62,7 @@ protected:
                                               wxString(), wxCONFIG_USE_LOCAL_FILE);
     }
 
-    testing_support::TempConfigDir m_config;
+    TestingSupport::TempConfigDir m_config;
 };
 
 TEST_F(GatewayStoreTest, WritesFourKeysUnderTheUsersGroup)
@@ -155,7 +155,7 @@ TEST_F(GatewayStoreTest, CreatesTheFolderOfTheFile)
 
 TEST_F(GatewayStoreTest, AFileThatCannotBeWrittenIsReported)
 {
-    testing_support::MessageBoxRecorder boxes;
+    TestingSupport::MessageBoxRecorder boxes;
     const wxString notAFolder = m_config.Path() + "/plain-file";
     ASSERT_TRUE(wxFFile(notAFolder, "w").IsOpened());
     wxSetEnv("XDG_CONFIG_HOME", notAFolder);
@@ -183,7 +183,7 @@ TEST_F(GatewayStoreTest, ADamagedFileStillGivesItsGateways)
         ASSERT_EQ(damaged.size(), out.Write(damaged.data(), damaged.size()));
     }
 
-    testing_support::MessageBoxRecorder boxes;
+    TestingSupport::MessageBoxRecorder boxes;
     EXPECT_EQ(List({ "a", "b" }), LoadFor("alice"));
     SaveFor("alice", List({ "c" }));
     EXPECT_EQ(List({ "c" }), LoadFor("alice"));
@@ -205,7 +205,7 @@ TEST_F(GatewayStoreTest, TheNoticeNamesTheSkippedLines)
         wxFFile out(m_config.ConfigFile("Corvane"), "w");
         ASSERT_TRUE(out.Write("no entry here\n" + text + "\nnor here\n"));
     }
-    testing_support::MessageBoxRecorder boxes;
+    TestingSupport::MessageBoxRecorder boxes;
     EXPECT_EQ(List({ "a" }), LoadFor("alice"));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ(wxString::Format("Some lines of the configuration file %s cannot be read and were "

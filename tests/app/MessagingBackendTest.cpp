@@ -91,7 +91,7 @@ TEST(MessagingBackendTest, AnXmppAccountWithoutAUsableJidIsRefusedBeforeAnyConne
 
 TEST(MessagingBackendTest, AQuestionOffersItsTwoAnswersWithTheFirstAsDefault)
 {
-    testing_support::MessageBoxRecorder boxes;
+    TestingSupport::MessageBoxRecorder boxes;
     boxes.AnswerYesNoWith(wxID_NO);
     EXPECT_FALSE(AskUser("gate@example.org asks to be added to your contacts", "Accept", "Decline"));
     ASSERT_EQ(1u, boxes.Count());

@@ -11,7 +11,7 @@
 
 #include <gtk/gtk.h>
 
-using testing_support::MessageBoxRecorder;
+using TestingSupport::MessageBoxRecorder;
 
 TEST(Startup, MessagesHaveNoParentEvenWithAWindowOpen)
 {

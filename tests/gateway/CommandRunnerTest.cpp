@@ -13,9 +13,9 @@
 
 #include <set>
 
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
-using testing_support::TempDir;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::TempDir;
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-using testing_support::TempDir;
+using TestingSupport::TempDir;
 
 namespace
 {

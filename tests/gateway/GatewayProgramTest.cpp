@@ -22,8 +22,8 @@
 
 extern char** environ;
 
-using testing_support::TempDir;
-using testing_support::XmppServer;
+using TestingSupport::TempDir;
+using TestingSupport::XmppServer;
 
 namespace
 {

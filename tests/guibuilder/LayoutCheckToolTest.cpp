@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using layout_testing::StartFlags;
+using LayoutTesting::StartFlags;
 using nlohmann::json;
 
 namespace
@@ -69,7 +69,7 @@ protected:
         return bytes;
     }
 
-    testing_support::TempDir m_dir;
+    TestingSupport::TempDir m_dir;
 };
 
 std::string Utf16le(const std::u16string& text)

@@ -12,7 +12,7 @@ inline void PrintTo(const wxGbFlags& flags, std::ostream* out)
          << flags.border << ")";
 }
 
-namespace layout_testing
+namespace LayoutTesting
 {
 
 // The flags every layout starts with: all four borders and the language's
@@ -37,4 +37,4 @@ inline std::vector<std::string> Utf8Lines(const std::vector<wxString>& lines)
     return out;
 }
 
-} // namespace layout_testing
+} // namespace LayoutTesting

@@ -12,10 +12,10 @@
 
 #include <memory>
 
-using layout_testing::SizerAt;
-using layout_testing::StartFlags;
-using layout_testing::Utf8Lines;
-using layout_testing::WindowAt;
+using LayoutTesting::SizerAt;
+using LayoutTesting::StartFlags;
+using LayoutTesting::Utf8Lines;
+using LayoutTesting::WindowAt;
 
 namespace
 {
@@ -51,7 +51,7 @@ protected:
 
     std::vector<std::string> Errors() const { return Utf8Lines(m_log.Errors()); }
 
-    testing_support::ErrorLogRecorder m_log;
+    TestingSupport::ErrorLogRecorder m_log;
     std::unique_ptr<wxGuiBuilder> m_builder;
 };
 

@@ -23,8 +23,8 @@
 
 #include <memory>
 
-using layout_testing::StartFlags;
-using layout_testing::Utf8Lines;
+using LayoutTesting::StartFlags;
+using LayoutTesting::Utf8Lines;
 
 namespace
 {
@@ -70,8 +70,8 @@ protected:
     wxFrame* const m_frame;
     wxFrame* const m_elsewhere;
     std::unique_ptr<wxGuiBuilder> m_builder;
-    testing_support::ErrorLogRecorder m_log;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestingSupport::ErrorLogRecorder m_log;
+    TestingSupport::MessageBoxRecorder m_boxes;
 };
 
 wxWindow* WindowOf(wxSizer* sizer, size_t index)
@@ -366,7 +366,7 @@ TEST_F(LayoutRealize, AStubWithoutAControlBringsUpTheFatalBox)
     EXPECT_TRUE(builder.Realize(m_frame)) << "No goes on";
     m_frame->SetSizer(builder.GetTopSizer());
     ASSERT_EQ(m_boxes.Count(), 1u);
-    const testing_support::RecordedMessageBox& box = m_boxes.Boxes()[0];
+    const TestingSupport::RecordedMessageBox& box = m_boxes.Boxes()[0];
     EXPECT_EQ(box.caption, "Fatal errors!");
     EXPECT_EQ(box.message, "Not all window pointers can be assigned! The program will most likely become "
                            "unstable if you continue.Would you like to abort the application?"

@@ -14,8 +14,8 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
-using testing_support::RunLoopUntil;
-using testing_support::XmppServer;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::XmppServer;
 
 namespace
 {

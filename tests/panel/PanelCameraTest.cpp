@@ -13,7 +13,7 @@
 
 #include <set>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {

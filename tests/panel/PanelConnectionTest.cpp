@@ -12,7 +12,7 @@
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -99,7 +99,7 @@ TEST_F(PanelTest, WatchdogFollowsTheClientAwayAndBack)
 
     // Ticks that find the state unchanged change nothing.
     {
-        testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+        TestingSupport::EventCounter ticks(*panel, wxEVT_TIMER);
         ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
     }
     EXPECT_EQ(icon, panel->GetTaskBarIcon());
@@ -116,7 +116,7 @@ TEST_F(PanelTest, WatchdogFollowsTheClientAwayAndBack)
     EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
 
     {
-        testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+        TestingSupport::EventCounter ticks(*panel, wxEVT_TIMER);
         ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
     }
     EXPECT_EQ(connecting, panel->GetTaskBarIconConnecting());

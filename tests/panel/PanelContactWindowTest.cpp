@@ -16,7 +16,7 @@
 
 #include <array>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {

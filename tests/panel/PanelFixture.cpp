@@ -21,8 +21,8 @@
 #include <algorithm>
 
 
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -67,7 +67,7 @@ PanelTest::~PanelTest()
 
 SimScenario PanelTest::QuickScenario()
 {
-    SimScenario scenario = testing_support::QuickScenario(0x5);
+    SimScenario scenario = TestingSupport::QuickScenario(0x5);
     // Long enough to see the pairing under way and a playback that lasts.
     scenario.gateways[0].pairingDelayMs = 300;
     scenario.gateways[0].playbackMs = 60000;
@@ -129,7 +129,7 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& ma
                                                 "/skinfiles/MiniVantorSkin/skin.xml"));
     MySkinFrame* panel = make(setup);
     m_panel = panel;
-    m_clicks = std::make_unique<testing_support::EventCounter>(*panel, wxEVT_BUTTON);
+    m_clicks = std::make_unique<TestingSupport::EventCounter>(*panel, wxEVT_BUTTON);
     panel->Show(true);
     panel->Refresh(true);
     RunLoopUntil([&] { return !m_panel || m_panel->IsShownOnScreen(); }, 3000);
@@ -182,7 +182,7 @@ bool PanelTest::WaitForSent(const wxString& command)
 void PanelTest::Click(const MyStateButton& button)
 {
     const int before = m_clicks->Count();
-    testing_support::ClickAt(testing_support::CentreOf(*button.GetCurrentButton()));
+    TestingSupport::ClickAt(TestingSupport::CentreOf(*button.GetCurrentButton()));
     EXPECT_TRUE(RunLoopUntil([&] { return m_clicks->Count() > before; }))
         << "the click on " << button.GetCurrentButton()->GetToolTipText() << " never reached the panel";
 }

@@ -62,15 +62,15 @@ protected:
 
     SimScenario m_scenario;
     std::shared_ptr<SimSkype> m_sim;
-    testing_support::TempConfigDir m_config;
-    testing_support::TempDir m_dir;
+    TestingSupport::TempConfigDir m_config;
+    TestingSupport::TempDir m_dir;
     std::shared_ptr<SimLog> m_log;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestingSupport::MessageBoxRecorder m_boxes;
     wxWeakRef<MySkinFrame> m_panel;
 
 private:
     // The button clicks that reached the panel last opened.
-    std::unique_ptr<testing_support::EventCounter> m_clicks;
+    std::unique_ptr<TestingSupport::EventCounter> m_clicks;
 };
 
 class PanelTaskBarIcon;

@@ -10,7 +10,7 @@
 
 #include <set>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 TEST_F(PanelTest, MuteFollowsTheGatewaysConfirmation)
 {
@@ -36,7 +36,7 @@ TEST_F(PanelTest, MuteWithoutAGatewayChatChangesNothing)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
 
-    testing_support::EventCounter clicks(*panel, wxEVT_BUTTON);
+    TestingSupport::EventCounter clicks(*panel, wxEVT_BUTTON);
     Click(panel->GetMuteButton());
     ASSERT_TRUE(RunLoopUntil([&] { return clicks.Count() == 1; }));
     // A command goes out at once or not at all, and without one no reply comes.
@@ -61,7 +61,7 @@ TEST_F(PanelTest, PlayAndRecordBlinkUntilAStopReply)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
-    testing_support::EventCounter clicks(*panel, wxEVT_BUTTON);
+    TestingSupport::EventCounter clicks(*panel, wxEVT_BUTTON);
     for ( const auto& row : cases )
     {
         SCOPED_TRACE(wxString(row.started) + " / " + row.stopped);
@@ -106,7 +106,7 @@ TEST_F(PanelTest, SelectModeStopsTheBlinkingButKeepsPlaying)
     // Over the panel's next timer ticks the look stays.
     const int look = panel->GetPlayButton().GetState();
     bool changed = false;
-    testing_support::EventCounter ticks(*panel, wxEVT_TIMER);
+    TestingSupport::EventCounter ticks(*panel, wxEVT_TIMER);
     ASSERT_TRUE(RunLoopUntil([&]
     {
         changed = changed || panel->GetPlayButton().GetState() != look;

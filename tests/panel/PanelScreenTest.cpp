@@ -9,8 +9,8 @@
 #include "support/EventLoop.h"
 #include "support/Pictures.h"
 
-using testing_support::RunLoopUntil;
-using testing_support::ScreenPixel;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::ScreenPixel;
 
 namespace
 {

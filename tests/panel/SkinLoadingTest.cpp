@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace TestingSupport;
 
 TEST(Startup, MissingSkinTellsTheUserOnce)
 {

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -55,7 +55,7 @@ protected:
     }
 
     wxWeakRef<wxFrame> m_frame;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestingSupport::MessageBoxRecorder m_boxes;
 };
 
 template <typename Icon>

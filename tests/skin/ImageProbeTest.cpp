@@ -13,7 +13,7 @@ namespace
 
 std::string Saved(const wxImage& image, wxBitmapType type)
 {
-    const std::string bytes = testing_support::ImageBytes(image, type);
+    const std::string bytes = TestingSupport::ImageBytes(image, type);
     EXPECT_FALSE(bytes.empty()) << "type " << int(type);
     return bytes;
 }

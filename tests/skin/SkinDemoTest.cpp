@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-using namespace widget_fixture;
+using namespace WidgetFixture;
 
 namespace
 {
@@ -63,7 +63,7 @@ TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
     MoveTo(wxPoint(1000, 900));
     ShowAndWait(*frame);
     if ( const char* pause = std::getenv("VANTOR_DEMO_PAUSE_MS") )
-        testing_support::RunLoopFor(std::atoi(pause));
+        TestingSupport::RunLoopFor(std::atoi(pause));
 
     const wxImage expected = ExpectedFace(*frame);
     const wxImage screen = ScreenImage(wxRect(frame->GetScreenPosition(), expected.GetSize()));
@@ -87,7 +87,7 @@ TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
     EXPECT_EQ(0, wrong) << "of " << compared << " pixels";
 
     frame->Destroy();
-    testing_support::RunLoopFor(50);
+    TestingSupport::RunLoopFor(50);
     wxSkinDocument::DestroyCurrent();
     wxSkinDocument::SelectSlot(0);
 }

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-using namespace testing_support;
-using namespace skin_fixture;
+using namespace TestingSupport;
+using namespace SkinFixture;
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-using namespace testing_support;
-using namespace skin_fixture;
+using namespace TestingSupport;
+using namespace SkinFixture;
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
-namespace skin_fixture
+namespace SkinFixture
 {
 
 wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
@@ -29,4 +29,4 @@ std::string ZipBytes(const std::map<std::string, std::string>& files)
     return bytes;
 }
 
-} // namespace skin_fixture
+} // namespace SkinFixture

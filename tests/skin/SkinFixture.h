@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
-namespace skin_fixture
+namespace SkinFixture
 {
 
-using testing_support::PngBytes;
+using TestingSupport::PngBytes;
 
 // A solid image of the given size and colour.
 wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned char b);
@@ -20,4 +20,4 @@ wxImage Solid(int width, int height, unsigned char r, unsigned char g, unsigned 
 // The bytes of a ZIP archive holding the given files.
 std::string ZipBytes(const std::map<std::string, std::string>& files);
 
-} // namespace skin_fixture
+} // namespace SkinFixture

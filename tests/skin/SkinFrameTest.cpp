@@ -16,7 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-using namespace widget_fixture;
+using namespace WidgetFixture;
 
 namespace
 {
@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(Document().LoadSkin(m_dir.Write("skin.xml", text)));
     }
 
-    testing_support::TempDir m_dir;
+    TestingSupport::TempDir m_dir;
     std::vector<wxWindow*> m_frames;
 };
 

@@ -21,7 +21,7 @@
 
 #include <functional>
 
-using namespace widget_fixture;
+using namespace WidgetFixture;
 
 namespace
 {
@@ -298,7 +298,7 @@ TEST_F(SkinGeometryTest, PanelsTakeTheSizeOfTheirBackground)
     wxSkinPanel* bare = new wxSkinPanel(m_host, wxID_ANY, wxPoint(4, 5));
     EXPECT_EQ(wxRect(4, 5, 1, 1), bare->GetRect());
 
-    testing_support::TempDir dir;
+    TestingSupport::TempDir dir;
     dir.Write("panel.png", PngBytes(Filled(40, 30, *wxBLUE)));
     wxSkinDocument* document = wxSkinDocument::Get();
     ASSERT_TRUE(document->LoadSkin(dir.Write("skin.xml",

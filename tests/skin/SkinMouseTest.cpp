@@ -21,9 +21,9 @@
 #include <functional>
 #include <vector>
 
-using namespace widget_fixture;
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
+using namespace WidgetFixture;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 
-using namespace widget_fixture;
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
-using testing_support::TempDir;
+using namespace WidgetFixture;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::TempDir;
 
 namespace
 {

@@ -8,11 +8,11 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
-using testing_support::ScreenPixel;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::ScreenPixel;
 
-namespace widget_fixture
+namespace WidgetFixture
 {
 
 namespace
@@ -89,4 +89,4 @@ void ShowAndWait(wxWindow& window)
     RunLoopFor(300);
 }
 
-} // namespace widget_fixture
+} // namespace WidgetFixture

@@ -12,7 +12,7 @@
 
 class wxWindow;
 
-namespace widget_fixture
+namespace WidgetFixture
 {
 
 // The transparency colour skins use unless they say otherwise.
@@ -24,9 +24,9 @@ wxImage Filled(int w, int h, const wxColour& colour);
 // transparency colour, which its mask cuts away.
 wxImage Framed(int w, int h, int border, const wxColour& colour);
 
-using testing_support::PngBytes;
-using testing_support::ScreenImage;
-using testing_support::ScreenPixel;
+using TestingSupport::PngBytes;
+using TestingSupport::ScreenImage;
+using TestingSupport::ScreenPixel;
 
 // Waits until the screen pixel at point of window (client coordinates) has
 // colour; false when it never does.
@@ -46,4 +46,4 @@ bool WaitForPosition(const wxWindow& window, const wxPoint& where);
 // Shows a top-level window and waits until it is on the screen.
 void ShowAndWait(wxWindow& window);
 
-} // namespace widget_fixture
+} // namespace WidgetFixture

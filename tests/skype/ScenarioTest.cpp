@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedScenarioTest, ::testing::Values(
 
 TEST(ScenarioTest, AFileThatCannotBeReadIsNamed)
 {
-    testing_support::TempDir dir;
+    TestingSupport::TempDir dir;
     const wxString path = dir.File("missing.json");
     try
     {
@@ -182,7 +182,7 @@ TEST(ScenarioTest, AFileThatCannotBeReadIsNamed)
 
 TEST(DefaultFactoryTest, PlaysTheScenarioFileAndWritesTheLogNamedByTheEnvironment)
 {
-    testing_support::TempDir dir;
+    TestingSupport::TempDir dir;
     const wxString path = dir.Write("scenario.json",
         R"({ "user": "from.file", "attach": { "delay_ms": 0 } })");
     const wxString logPath = dir.File("history.log");
@@ -196,7 +196,7 @@ TEST(DefaultFactoryTest, PlaysTheScenarioFileAndWritesTheLogNamedByTheEnvironmen
     EXPECT_EQ("from.file", skype->CurrentUserHandle());
     EXPECT_TRUE(told.empty());
 
-    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return wxFileExists(logPath); }));
+    ASSERT_TRUE(TestingSupport::RunLoopUntil([&] { return wxFileExists(logPath); }));
     wxString text;
     ASSERT_TRUE(wxFFile(logPath).ReadAll(&text));
     EXPECT_TRUE(text.EndsWith("\tattach\tfrom.file\tstatus 0\n")) << text;
@@ -204,7 +204,7 @@ TEST(DefaultFactoryTest, PlaysTheScenarioFileAndWritesTheLogNamedByTheEnvironmen
 
 TEST(DefaultFactoryTest, ReportsAMalformedScenarioAndUsesNoneOfIt)
 {
-    testing_support::TempDir dir;
+    TestingSupport::TempDir dir;
     const wxString path = dir.Write("broken.json", R"({ "user": "half", "contacts": [ { } ] })");
     ScopedEnv scenario("VANTOR_SIMULATOR", path);
     std::vector<wxString> told;

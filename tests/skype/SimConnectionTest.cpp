@@ -17,8 +17,8 @@
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
-using testing_support::QuickScenario;
-using testing_support::RunLoopUntil;
+using TestingSupport::QuickScenario;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -109,7 +109,7 @@ TEST_F(SimConnectionTest, ACallEndingUnbindsTheChat)
 
 TEST_F(SimConnectionTest, TheLogHoldsOneLinePerEvent)
 {
-    testing_support::TempDir dir;
+    TestingSupport::TempDir dir;
     const wxString path = dir.Write("history.log", "earlier line\n");
     {
         auto connection = Connect(QuickScenario(), std::make_shared<SimLog>(path));

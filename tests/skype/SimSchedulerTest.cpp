@@ -11,8 +11,8 @@
 #include <chrono>
 #include <vector>
 
-using testing_support::ManualClock;
-using testing_support::RunLoopUntil;
+using TestingSupport::ManualClock;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-using testing_support::ManualClock;
-using testing_support::QuickScenario;
+using TestingSupport::ManualClock;
+using TestingSupport::QuickScenario;
 
 namespace
 {
@@ -133,7 +133,7 @@ TEST_F(SimulatorTest, KeepsTheDelaysOfItsScenario)
 
     const auto nextAt = [this]
     {
-        const wxString body = NextReceived(testing_support::NeverMs);
+        const wxString body = NextReceived(TestingSupport::NeverMs);
         return body + wxString::Format(" at %ld", static_cast<long>(m_clock->Elapsed().count()));
     };
     const auto send = [this](const wxString& command)

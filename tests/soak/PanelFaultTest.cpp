@@ -20,7 +20,7 @@
 
 #include <string>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -125,7 +125,7 @@ TEST_F(PanelFaults, EveryOperationFailingInTurn)
         ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetTaskBarIconConnecting() != nullptr; }));
         m_sim->ComeBack();
         // The watchdog asks again while the operation fails.
-        testing_support::EventCounter ticks(*m_panel, wxEVT_TIMER);
+        TestingSupport::EventCounter ticks(*m_panel, wxEVT_TIMER);
         ASSERT_TRUE(RunLoopUntil([&] { return ticks.Count() >= 3; }));
         OpenAndCloseContactWindow();
 

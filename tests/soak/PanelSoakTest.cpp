@@ -23,7 +23,7 @@
 #include <random>
 #include <string>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {

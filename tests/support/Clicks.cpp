@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 namespace
@@ -48,4 +48,4 @@ wxPoint CentreOf(const wxWindow& window)
     return window.ClientToScreen(wxPoint(size.x / 2, size.y / 2));
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -4,7 +4,7 @@
 
 class wxWindow;
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // A real left click at a point of the screen: the pointer moves there, waits
@@ -16,4 +16,4 @@ void ClickAt(const wxPoint& screen);
 // The centre of a window's client area, on the screen.
 wxPoint CentreOf(const wxWindow& window);
 
-} // namespace testing_support
+} // namespace TestingSupport

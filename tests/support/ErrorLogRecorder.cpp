@@ -1,6 +1,6 @@
 #include "support/ErrorLogRecorder.h"
 
-namespace testing_support
+namespace TestingSupport
 {
 
 ErrorLogRecorder::ErrorLogRecorder()
@@ -19,4 +19,4 @@ void ErrorLogRecorder::DoLogRecord(wxLogLevel level, const wxString& msg, const 
         m_errors.push_back(msg);
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // Installs itself as the active log target for its lifetime and records the
@@ -26,4 +26,4 @@ private:
     wxLog* m_previous = nullptr;
 };
 
-} // namespace testing_support
+} // namespace TestingSupport

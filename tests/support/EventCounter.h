@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // Counts the events of one type that reach a handler and lets each go on to
@@ -31,4 +31,4 @@ private:
     std::shared_ptr<int> m_count;
 };
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -5,7 +5,7 @@
 #include <wx/timer.h>
 #include <wx/stopwatch.h>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 namespace
@@ -51,4 +51,4 @@ void RunLoopFor(int milliseconds)
     RunLoopUntil([] { return false; }, milliseconds);
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

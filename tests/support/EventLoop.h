@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // Runs the GUI event loop (timers, queued events, paint) until the condition
@@ -12,4 +12,4 @@ bool RunLoopUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the GUI event loop for about the given time, whatever happens.
 void RunLoopFor(int milliseconds);
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 namespace
@@ -75,4 +75,4 @@ bool ManualClock::RunWhatIsDue()
     return false;
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 class ManualClock : public SimClock
@@ -50,4 +50,4 @@ private:
     Time m_now;
 };
 
-} // namespace testing_support
+} // namespace TestingSupport

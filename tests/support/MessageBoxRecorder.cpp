@@ -2,7 +2,7 @@
 
 #include <wx/msgdlg.h>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 MessageBoxRecorder::MessageBoxRecorder()
@@ -35,4 +35,4 @@ void MessageBoxRecorder::Exit(wxDialog*)
 {
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

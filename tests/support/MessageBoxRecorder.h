@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 struct RecordedMessageBox
@@ -40,4 +40,4 @@ private:
     int m_yesNoAnswer = wxID_NO;
 };
 
-} // namespace testing_support
+} // namespace TestingSupport

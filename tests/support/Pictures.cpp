@@ -4,7 +4,7 @@
 
 #include <gdk/gdk.h>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 std::string ImageBytes(const wxImage& image, wxBitmapType type)
@@ -50,4 +50,4 @@ wxColour ScreenPixel(const wxPoint& point)
     return wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0));
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // The bytes of image as a file of the given type; empty when the toolkit
@@ -23,4 +23,4 @@ wxColour ScreenPixel(const wxPoint& point);
 // What the screen shows in rect (screen coordinates).
 wxImage ScreenImage(const wxRect& rect);
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -1,6 +1,6 @@
 #include "support/Scenarios.h"
 
-namespace testing_support
+namespace TestingSupport
 {
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
@@ -28,4 +28,4 @@ SimScenario QuickScenario(int camerasOnline, int greetingDelayMs)
     return scenario;
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

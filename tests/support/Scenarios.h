@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // A delay that no test outlives: a gateway greeting that late speaks only
@@ -24,4 +24,4 @@ SimScenario ContactsScenario(const std::vector<SimContact>& contacts);
 // tests that need other delays set them on gateways[0].
 SimScenario QuickScenario(int camerasOnline = 0x3, int greetingDelayMs = 0);
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 TempDir::TempDir(const wxString& prefix)
@@ -67,4 +67,4 @@ wxString TempConfigDir::ConfigFile(const wxString& appName) const
     return m_dir.Path() + "/" + appName + ".conf";
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // A fresh folder under the system's temporary folder, removed with everything
@@ -44,4 +44,4 @@ private:
     bool m_hadPrevious;
 };
 
-} // namespace testing_support
+} // namespace TestingSupport

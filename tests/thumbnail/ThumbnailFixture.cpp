@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopUntil;
 
 const wxSize ListPicture(249, 3);
 
@@ -90,7 +90,7 @@ void ThumbnailFixture::Build(int count, long style, const wxSize& pictureSize,
     m_frame->Raise();
     m_other->SetFocus();
     ASSERT_TRUE(RunLoopUntil([this] { return m_ctrl->IsShownOnScreen() && m_other->HasFocus(); }));
-    testing_support::RunLoopFor(50);
+    TestingSupport::RunLoopFor(50);
     m_draws.clear();
 }
 
@@ -98,7 +98,7 @@ void ThumbnailFixture::WaitForRelease(int& counter, int before, const char* what
 {
     EXPECT_TRUE(RunLoopUntil([&] { return counter > before; }, 3000)) << what << " never arrived";
     // Let whatever the release caused (repaints, queued events) settle.
-    testing_support::RunLoopFor(20);
+    TestingSupport::RunLoopFor(20);
 }
 
 void ThumbnailFixture::Click(const wxPoint& clientPoint, int button, int modifiers)
@@ -145,7 +145,7 @@ void ThumbnailFixture::DoubleClickItem(int n)
     RunLoopUntil([] { return false; }, 20);
     sim.MouseDblClick();
     EXPECT_TRUE(RunLoopUntil([&] { return m_buttonReleases >= before + 2; }, 3000));
-    testing_support::RunLoopFor(20);
+    TestingSupport::RunLoopFor(20);
 }
 
 void ThumbnailFixture::PressKey(int keyCode, int modifiers)

@@ -64,7 +64,7 @@ TEST_F(ThumbnailPaint, DrawStateTellsSelectionAndFocus)
     EXPECT_EQ(0, draws[2].state);
 
     m_ctrl->SetFocus();
-    ASSERT_TRUE(testing_support::RunLoopUntil([this] { return m_ctrl->HasFocus(); }));
+    ASSERT_TRUE(TestingSupport::RunLoopUntil([this] { return m_ctrl->HasFocus(); }));
     draws = Repaint(all);
     ASSERT_EQ(4u, draws.size());
     EXPECT_EQ(wxTHUMBNAIL_DRAW_SELECTED | wxTHUMBNAIL_DRAW_CTRL_FOCUSED, draws[1].state);
@@ -141,7 +141,7 @@ TEST_F(ThumbnailPaint, BufferGrowsButNeverShrinks)
 
     // Growing the window beyond the buffer replaces it by one of the new client size.
     m_ctrl->SetSize(420, 280);
-    EXPECT_TRUE(testing_support::RunLoopUntil([this]
+    EXPECT_TRUE(TestingSupport::RunLoopUntil([this]
     {
         return m_ctrl->GetBuffer().GetSize() == m_ctrl->GetClientSize();
     }));

@@ -11,7 +11,7 @@
 
 #include <sstream>
 
-using namespace testing_support;
+using namespace TestingSupport;
 using nlohmann::json;
 
 namespace
@@ -31,12 +31,12 @@ struct Result
 
 Result Check(const std::vector<wxString>& args)
 {
-    skincheck::Options options;
+    SkinCheck::Options options;
     wxString error;
-    if ( !skincheck::ParseArguments(args, options, error) )
-        return {skincheck::WRONG_USAGE, "", error.utf8_string()};
+    if ( !SkinCheck::ParseArguments(args, options, error) )
+        return {SkinCheck::WRONG_USAGE, "", error.utf8_string()};
     std::ostringstream out, err;
-    const int status = skincheck::Run(options, out, err);
+    const int status = SkinCheck::Run(options, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -58,7 +58,7 @@ TEST(SkinCheck, JsonHoldsEveryDescriptionWithFileNamesAsWritten)
     TempDir dir;
     dir.Write("frame.png", Png(10, 10));
     const Result r = Check({"--json", dir.Write("skin.xml", SKIN)});
-    ASSERT_EQ(skincheck::LOADED, r.status);
+    ASSERT_EQ(SkinCheck::LOADED, r.status);
     EXPECT_EQ("Group Buttons: Label \"button_ok\" allready in use\n", r.err);
 
     const json doc = json::parse(r.out);
@@ -97,7 +97,7 @@ TEST(SkinCheck, LintNamesEveryUnusableFileAndWhatTheWindowMisses)
     const wxString skin = dir.Write("skin.xml", SKIN);
 
     const Result lenient = Check({"--expect", "contacts", skin});
-    EXPECT_EQ(skincheck::LOADED, lenient.status);
+    EXPECT_EQ(SkinCheck::LOADED, lenient.status);
     for ( const char* finding : {
               "missing: gone.png (used by popup)\n",
               "missing: missing.layout (used by popup)\n",
@@ -109,18 +109,18 @@ TEST(SkinCheck, LintNamesEveryUnusableFileAndWhatTheWindowMisses)
                               "undescribed: button_ok\n"} )
         EXPECT_EQ(std::string::npos, lenient.out.find(fine)) << fine;
 
-    EXPECT_EQ(skincheck::FAILED, Check({"--strict", skin}).status);
+    EXPECT_EQ(SkinCheck::FAILED, Check({"--strict", skin}).status);
 }
 
 TEST(SkinCheck, BrokenSkinsFailWithTheDocumentsMessages)
 {
     TempDir dir;
     const Result absent = Check({dir.File("nothing/skin.xml")});
-    EXPECT_EQ(skincheck::FAILED, absent.status);
+    EXPECT_EQ(SkinCheck::FAILED, absent.status);
     EXPECT_EQ("Couldn't open the specified skin file.\n", absent.err);
 
     const Result broken = Check({"--json", dir.Write("skin.xml", "<skin")});
-    EXPECT_EQ(skincheck::FAILED, broken.status);
+    EXPECT_EQ(SkinCheck::FAILED, broken.status);
     EXPECT_EQ("Couldn't get XML root.\n", broken.err);
     EXPECT_EQ("", broken.out);
 }
@@ -131,7 +131,7 @@ TEST(SkinCheck, WrongUsageIsStatusTwo)
         {}, {"--json"}, {"--expect"}, {"--expect", "other", "x"}, {"--bogus", "x"}, {"a", "b"},
     };
     for ( const auto& args : wrong )
-        EXPECT_EQ(skincheck::WRONG_USAGE, Check(args).status) << args.size();
+        EXPECT_EQ(SkinCheck::WRONG_USAGE, Check(args).status) << args.size();
 }
 
 TEST(SkinCheck, ShippedSkinsDescribeEverythingTheirWindowsRegister)
@@ -144,7 +144,7 @@ TEST(SkinCheck, ShippedSkinsDescribeEverythingTheirWindowsRegister)
     {
         const wxString path = wxString(VANTOR_SOURCE_DIR) + "/skinfiles/" + skin.folder + "/skin.xml";
         const Result r = Check({"--strict", "--expect", skin.window, path});
-        EXPECT_EQ(skincheck::LOADED, r.status) << skin.folder << ":\n" << r.out << r.err;
+        EXPECT_EQ(SkinCheck::LOADED, r.status) << skin.folder << ":\n" << r.out << r.err;
         EXPECT_EQ("", r.err) << skin.folder;
     }
 }

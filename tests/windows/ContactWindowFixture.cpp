@@ -18,10 +18,10 @@
 
 #include <gdk/gdk.h>
 
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
 
-namespace contact_fixture
+namespace ContactFixture
 {
 
 namespace
@@ -49,7 +49,7 @@ ConnectionHooks ProgramHooks()
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
 {
-    return testing_support::ContactsScenario(contacts);
+    return TestingSupport::ContactsScenario(contacts);
 }
 
 SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)
@@ -228,4 +228,4 @@ bool ContactWindowTest::WaitUntilClosed()
     return RunLoopUntil([&] { return !m_opened && !m_owner->GetContactFrame(); });
 }
 
-} // namespace contact_fixture
+} // namespace ContactFixture

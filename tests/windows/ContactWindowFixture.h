@@ -26,7 +26,7 @@ class UserContactSkinFrame;
 class wxUsercontactThumbnailItem;
 class wxWindow;
 
-namespace contact_fixture
+namespace ContactFixture
 {
 
 // A scenario of plain contacts (no gateway devices), attached at once.
@@ -71,7 +71,7 @@ private:
 
     CSkypeCOMThread* m_connection = nullptr;
     ContactWindowSession m_session;
-    testing_support::EventCounter m_notifications;
+    TestingSupport::EventCounter m_notifications;
 };
 
 // The middle of a row of the contact list, on the screen.
@@ -106,12 +106,12 @@ protected:
     // Waits until the window has been destroyed and its owner let go of it.
     bool WaitUntilClosed();
 
-    testing_support::TempConfigDir m_config;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestingSupport::TempConfigDir m_config;
+    TestingSupport::MessageBoxRecorder m_boxes;
     OwnerFrame* m_owner = nullptr;
     std::unique_ptr<SimulatedConnection> m_connection;
     // The window last opened, null once it is destroyed.
     wxWeakRef<UserContactSkinFrame> m_opened;
 };
 
-} // namespace contact_fixture
+} // namespace ContactFixture

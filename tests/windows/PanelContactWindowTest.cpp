@@ -25,11 +25,11 @@
 
 #include <wx/weakref.h>
 
-using namespace contact_fixture;
-using testing_support::CentreOf;
-using testing_support::ClickAt;
-using testing_support::RunLoopFor;
-using testing_support::RunLoopUntil;
+using namespace ContactFixture;
+using TestingSupport::CentreOf;
+using TestingSupport::ClickAt;
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -69,7 +69,7 @@ protected:
 
     static SimScenario Scenario()
     {
-        return testing_support::QuickScenario(0x5, testing_support::NeverMs);
+        return TestingSupport::QuickScenario(0x5, TestingSupport::NeverMs);
     }
 
     void Store(std::initializer_list<const char*> handles)
@@ -101,7 +101,7 @@ protected:
                                   wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
                                   "wxSkinFrame", setup);
         m_panel->Show();
-        m_clicks = std::make_unique<testing_support::EventCounter>(*m_panel, wxEVT_BUTTON);
+        m_clicks = std::make_unique<TestingSupport::EventCounter>(*m_panel, wxEVT_BUTTON);
         // Attached: the watchdog has put up the connected tray icon.
         EXPECT_TRUE(RunLoopUntil([&]
         {
@@ -156,12 +156,12 @@ protected:
         return -1;
     }
 
-    testing_support::TempConfigDir m_config;
-    testing_support::MessageBoxRecorder m_boxes;
+    TestingSupport::TempConfigDir m_config;
+    TestingSupport::MessageBoxRecorder m_boxes;
     std::shared_ptr<SimSkype> m_client;
     wxWeakRef<MySkinFrame> m_panel;
     // The button clicks that reached the panel.
-    std::unique_ptr<testing_support::EventCounter> m_clicks;
+    std::unique_ptr<TestingSupport::EventCounter> m_clicks;
 };
 
 } // anonymous namespace

@@ -22,10 +22,10 @@
 #include <algorithm>
 #include <map>
 
-using namespace contact_fixture;
-using testing_support::CentreOf;
-using testing_support::ClickAt;
-using testing_support::RunLoopUntil;
+using namespace ContactFixture;
+using TestingSupport::CentreOf;
+using TestingSupport::ClickAt;
+using TestingSupport::RunLoopUntil;
 
 namespace
 {
@@ -159,7 +159,7 @@ TEST_F(ContactWindowTest, TheScreenShowsEveryChangeOfAMarkAndNoRefusedOne)
     ASSERT_FALSE(SameImage(marked, unmarked));
 
     // The list repaints after the click, and shows no mark then.
-    testing_support::EventCounter paints(*frame->GetPanel()->GetThumbnails(), wxEVT_PAINT);
+    TestingSupport::EventCounter paints(*frame->GetPanel()->GetThumbnails(), wxEVT_PAINT);
     ClickAt(CentreOfRow(*frame, 4));
     ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1 && paints.Count() > 0; }));
     EXPECT_TRUE(SameImage(unmarked, ScreenOfMark(*frame, 4)));

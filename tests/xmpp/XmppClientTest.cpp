@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::RunLoopUntil;
-using testing_support::XmppServer;
+using TestingSupport::RunLoopUntil;
+using TestingSupport::XmppServer;
 
 namespace
 {
@@ -227,7 +227,7 @@ TEST_F(XmppClientTest, AServerThatGoesAwayIsToldOnceAndRejoinedWhenBack)
     s_server->Kill();
     ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachNotAvailable; }, 10000));
     EXPECT_THROW(client->CreateChatWith("gate@localhost")->SendMessage("cam1"), SkypeError);
-    testing_support::RunLoopFor(1500); // several retries
+    TestingSupport::RunLoopFor(1500); // several retries
     ASSERT_TRUE(s_server->Restart());
 
     ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 15000));

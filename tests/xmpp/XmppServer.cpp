@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 namespace
@@ -90,4 +90,4 @@ bool XmppServer::Restart()
     return m_running;
 }
 
-} // namespace testing_support
+} // namespace TestingSupport

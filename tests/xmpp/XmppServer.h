@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support
+namespace TestingSupport
 {
 
 // A private XMPP server (Prosody, started by scripts/xmpp-server.sh) on
@@ -42,4 +42,4 @@ private:
 // A TCP port on 127.0.0.1 that nobody listens on right now.
 unsigned short FreeLocalPort();
 
-} // namespace testing_support
+} // namespace TestingSupport

@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-namespace skincheck
+namespace SkinCheck
 {
 
 namespace
@@ -204,8 +204,8 @@ bool ParseArguments(const std::vector<wxString>& args, Options& options, wxStrin
 
 std::vector<wxString> RegisteredNames(const wxString& window)
 {
-    namespace names = SkinElementNames;
-    auto addButton = [](std::vector<wxString>& list, const names::StateButton& button)
+    namespace Names = SkinElementNames;
+    auto addButton = [](std::vector<wxString>& list, const Names::StateButton& button)
     {
         list.insert(list.end(), std::begin(button.names), std::end(button.names));
     };
@@ -213,14 +213,14 @@ std::vector<wxString> RegisteredNames(const wxString& window)
     std::vector<wxString> list;
     if ( window == "contacts" )
     {
-        list = {names::ContactFrame, names::ContactPanel};
-        addButton(list, names::ContactOk);
-        addButton(list, names::ContactCancel);
+        list = {Names::ContactFrame, Names::ContactPanel};
+        addButton(list, Names::ContactOk);
+        addButton(list, Names::ContactCancel);
     }
     else if ( window == "main" )
     {
-        list = {names::MainFrame};
-        for ( const names::StateButton& button : names::MainButtons )
+        list = {Names::MainFrame};
+        for ( const Names::StateButton& button : Names::MainButtons )
             addButton(list, button);
     }
     return list;
@@ -288,4 +288,4 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
     return options.strict && !findings.empty() ? FAILED : LOADED;
 }
 
-} // namespace skincheck
+} // namespace SkinCheck

@@ -12,7 +12,7 @@
 
 class wxSkinDescription;
 
-namespace skincheck
+namespace SkinCheck
 {
 
 struct Options
@@ -47,4 +47,4 @@ int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 const char* Usage();
 
-} // namespace skincheck
+} // namespace SkinCheck

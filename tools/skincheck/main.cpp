@@ -13,19 +13,19 @@ int main(int argc, char** argv)
     if ( !toolkit.IsOk() )
     {
         std::cerr << "vantor-skincheck: cannot initialise the toolkit\n";
-        return skincheck::FAILED;
+        return SkinCheck::FAILED;
     }
 
     std::vector<wxString> args;
     for ( int i = 1; i < argc; ++i )
         args.push_back(wxString(argv[i]));
 
-    skincheck::Options options;
+    SkinCheck::Options options;
     wxString error;
-    if ( !skincheck::ParseArguments(args, options, error) )
+    if ( !SkinCheck::ParseArguments(args, options, error) )
     {
-        std::cerr << "vantor-skincheck: " << error.utf8_string() << '\n' << skincheck::Usage();
-        return skincheck::WRONG_USAGE;
+        std::cerr << "vantor-skincheck: " << error.utf8_string() << '\n' << SkinCheck::Usage();
+        return SkinCheck::WRONG_USAGE;
     }
-    return skincheck::Run(options, std::cout, std::cerr);
+    return SkinCheck::Run(options, std::cout, std::cerr);
 }

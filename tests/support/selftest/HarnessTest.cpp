@@ -22,7 +22,7 @@
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 
-using namespace testing_support;
+using namespace TestingSupport;
 
 TEST(Harness, MessageBoxesAreRecordedAndAnswered)
 {
