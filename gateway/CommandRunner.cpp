@@ -161,10 +161,11 @@ void CommandRunner::Work()
             m_jobs.pop_front();
         }
         const CommandOutcome outcome = RunCommand(job.words, m_limit, m_stopping);
-        if ( m_stopping || !wxTheApp )
+        // Not wxTheApp: that claims a GUI application, and the gateway's is not.
+        if ( m_stopping || !wxAppConsole::GetInstance() )
             return;
         std::weak_ptr<CommandRunner*> alive = m_alive;
-        wxTheApp->CallAfter([alive, done = std::move(job.done), outcome]
+        wxAppConsole::GetInstance()->CallAfter([alive, done = std::move(job.done), outcome]
         {
             if ( alive.lock() )
                 done(outcome);

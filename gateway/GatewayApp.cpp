@@ -71,7 +71,7 @@ public:
     int OnExit() override;
 
 private:
-    static void OnStopSignal(int) { wxTheApp->ExitMainLoop(); }
+    static void OnStopSignal(int) { GetInstance()->ExitMainLoop(); }
 
     int m_exitCode = 0;
     std::shared_ptr<XmppGateway> m_gateway;

@@ -67,15 +67,16 @@ wxString XmppGateway::NextId(const char* kind)
 
 // Link events queue up here; one wake-up at a time takes them all over to the
 // main thread, so a burst of stanzas costs one trip through the event loop.
+// (wxTheApp would claim a GUI application; the gateway's is a console one.)
 void XmppGateway::OnLinkEvent(const XmppLinkEvent& event)
 {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
     m_inbox.push_back(event);
-    if ( m_inboxWakePosted || !wxTheApp )
+    if ( m_inboxWakePosted || !wxAppConsole::GetInstance() )
         return;
     m_inboxWakePosted = true;
     std::weak_ptr<XmppGateway> weak = weak_from_this();
-    wxTheApp->CallAfter([weak]
+    wxAppConsole::GetInstance()->CallAfter([weak]
     {
         if ( std::shared_ptr<XmppGateway> self = weak.lock() )
             self->TakeInbox();
