@@ -4,6 +4,7 @@
 // panels from the messaging client's data.
 
 #include "skin/SkinPanel.h"
+#include "thumbnail/ThumbnailCtrl.h"
 
 class CSkypeCOMThread;
 class wxThumbnailCtrl;
@@ -13,9 +14,12 @@ class MySkinPanel : public wxSkinPanel
 {
 public:
     // The list's style: both scroll bars, a sunken border, several items
-    // selectable and two caption lines.
+    // selectable and two caption lines. Two more bits go with them as they
+    // always have; the list gives them no meaning.
+    static constexpr long UndefinedListBits = 0x20 | 0x40;
     static constexpr long ListStyle = wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN
-                                       | 0x10 | 0x20 | 0x40 | 0x80;
+                                       | wxTHUMBNAIL_MULTI_SELECT | wxTHUMBNAIL_TWO_CAPTIONS
+                                       | UndefinedListBits;
 
     // connection is not owned and may be null; the list is created with
     // size and pictureSize.

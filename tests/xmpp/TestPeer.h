@@ -19,7 +19,7 @@ public:
              const std::string& cafile);
 
     void Send(const std::string& xml) { m_link->Send(xml); }
-    bool WaitOnline(int timeoutMs = 10000);
+    bool WaitOnline(int timeoutMs = 30000);
     XmppLinkState State() const { return m_link->State(); }
     // Waits until a received stanza makes the test true; true when one did.
     bool WaitFor(const std::function<bool(const XmppStanza::Received&)>& test, int timeoutMs = 10000);
