@@ -35,9 +35,11 @@ std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, st
     std::shared_ptr<XmppGateway> gateway(new XmppGateway(config, std::move(options)));
     XmppGateway* self = gateway.get();
     gateway->m_scheduler.SetOwner(gateway);
+    gateway->m_inbox = XmppInbox::Create([self](const XmppLinkEvent& event) { self->OnLinkEvent(event); });
+    std::shared_ptr<XmppInbox> inbox = gateway->m_inbox;
     gateway->m_link = std::make_unique<XmppLink>(
         config.xmpp.account, std::move(password),
-        [self](const XmppLinkEvent& event) { self->OnLinkEvent(event); }, gateway->m_options.timing);
+        [inbox](const XmppLinkEvent& event) { inbox->Post(event); }, gateway->m_options.timing);
     return gateway;
 }
 
@@ -53,10 +55,12 @@ XmppGateway::XmppGateway(const GatewayConfig& config, Options options)
 {
 }
 
-// The link goes first: after it no callback can reach this object.
+// The link goes first, then the inbox closes: after that no callback can
+// reach this object.
 XmppGateway::~XmppGateway()
 {
     m_link.reset();
+    m_inbox->Close();
     m_scheduler.Stop();
 }
 
@@ -65,39 +69,12 @@ wxString XmppGateway::NextId(const char* kind)
     return wxString::Format("vantor-%s%u", kind, m_nextId++);
 }
 
-// Link events queue up here; one wake-up at a time takes them all over to the
-// main thread, so a burst of stanzas costs one trip through the event loop.
-// (wxTheApp would claim a GUI application; the gateway's is a console one.)
 void XmppGateway::OnLinkEvent(const XmppLinkEvent& event)
 {
-    std::lock_guard<std::mutex> lock(m_inboxMutex);
-    m_inbox.push_back(event);
-    if ( m_inboxWakePosted || !wxAppConsole::GetInstance() )
-        return;
-    m_inboxWakePosted = true;
-    std::weak_ptr<XmppGateway> weak = weak_from_this();
-    wxAppConsole::GetInstance()->CallAfter([weak]
-    {
-        if ( std::shared_ptr<XmppGateway> self = weak.lock() )
-            self->TakeInbox();
-    });
-}
-
-void XmppGateway::TakeInbox()
-{
-    std::deque<XmppLinkEvent> events;
-    {
-        std::lock_guard<std::mutex> lock(m_inboxMutex);
-        events.swap(m_inbox);
-        m_inboxWakePosted = false;
-    }
-    for ( const XmppLinkEvent& event : events )
-    {
-        if ( event.kind == XmppLinkEvent::StateChanged )
-            OnStateChanged(event);
-        else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
-            OnStanza(*stanza);
-    }
+    if ( event.kind == XmppLinkEvent::StateChanged )
+        OnStateChanged(event);
+    else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
+        OnStanza(*stanza);
 }
 
 void XmppGateway::OnStateChanged(const XmppLinkEvent& event)

@@ -18,12 +18,12 @@
 #include "gateway/OwnerFilter.h"
 #include "skype/sim/SimLog.h"
 #include "skype/sim/SimScheduler.h"
+#include "skype/xmpp/XmppInbox.h"
 #include "skype/xmpp/XmppLink.h"
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace XmppStanza { class Received; }
 
@@ -63,10 +63,8 @@ private:
     void EndCall(const wxString& owner) override;
     void Perform(DeviceAction action, int camera, std::function<void(bool)> done) override;
 
-    // On the link's thread.
-    void OnLinkEvent(const XmppLinkEvent& event);
     // On the main thread.
-    void TakeInbox();
+    void OnLinkEvent(const XmppLinkEvent& event);
     void OnStateChanged(const XmppLinkEvent& event);
     // The server, or an owner: the rest is ignored (and each stranger logged once).
     bool Heard(const wxString& from);
@@ -88,11 +86,9 @@ private:
     SimScheduler m_scheduler;
     GatewayDevice m_device;
     CommandRunner m_runner;
+    std::shared_ptr<XmppInbox> m_inbox;
     std::unique_ptr<XmppLink> m_link;
 
-    std::mutex m_inboxMutex;
-    std::deque<XmppLinkEvent> m_inbox;
-    bool m_inboxWakePosted = false;
 
     bool m_outageTold = false;
     // The full JIDs under which each owner is online, the latest last.

@@ -11,11 +11,14 @@ void XmppInbox::Post(const XmppLinkEvent& event)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_events.push_back(event);
-    if ( m_wakePosted || !wxTheApp )
+    // The application may be a console one (the gateway program): wxTheApp
+    // would take it for a GUI one.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if ( m_wakePosted || !app )
         return;
     m_wakePosted = true;
     std::weak_ptr<XmppInbox> weak = weak_from_this();
-    wxTheApp->CallAfter([weak]
+    app->CallAfter([weak]
     {
         if ( std::shared_ptr<XmppInbox> self = weak.lock() )
             self->TakeAll();
