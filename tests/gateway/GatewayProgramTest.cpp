@@ -5,6 +5,7 @@
 // at once with status 2 and a reason.
 
 #include "support/TempDir.h"
+#include "xmpp/GatewayProcess.h"
 #include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
 
@@ -27,68 +28,6 @@ using TestingSupport::XmppServer;
 
 namespace
 {
-
-// The program running in the background, its output going to a file.
-class GatewayProcess
-{
-public:
-    GatewayProcess(const std::vector<std::string>& arguments, const wxString& output)
-    {
-        std::vector<std::string> words = { VANTOR_GATEWAY_PROGRAM };
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for ( std::string& word : words )
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if ( posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 )
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~GatewayProcess()
-    {
-        if ( m_pid > 0 )
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return m_pid > 0; }
-
-    // Sends SIGTERM, then waits.
-    int Terminate(std::chrono::milliseconds within)
-    {
-        kill(m_pid, SIGTERM);
-        return Wait(within);
-    }
-
-    // The exit status, or -1 when the program did not end by itself within
-    // the time.
-    int Wait(std::chrono::milliseconds within)
-    {
-        const auto until = std::chrono::steady_clock::now() + within;
-        int status = 0;
-        while ( std::chrono::steady_clock::now() < until )
-        {
-            if ( waitpid(m_pid, &status, WNOHANG) == m_pid )
-            {
-                m_pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 wxString Contents(const wxString& path)
 {
