@@ -120,7 +120,6 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_taskBarIconConnecting = new MyTaskBarIconConnecting(this);
 
     RegisterWithSkin();
-    HideOtherLooks();
     LoadGateways();
     m_statusTimer.Start(static_cast<int>(m_setup.watchdogPeriod.count()), wxTIMER_CONTINUOUS);
 }
@@ -174,15 +173,6 @@ void MySkinFrame::RegisterWithSkin()
                                      m_buttons[i].GetButton(look));
     }
     document->ApplySkins();
-}
-
-void MySkinFrame::HideOtherLooks()
-{
-    for ( MyStateButton& button : m_buttons )
-    {
-        button.GetButton(1)->Hide();
-        button.GetButton(2)->Hide();
-    }
 }
 
 // Enabling a look that already is, or disabling one that already is not,

@@ -90,7 +90,6 @@ protected:
 private:
     void CreateStateButtons();
     void RegisterWithSkin();
-    void HideOtherLooks();
     // Sets the looks the model changed on the skinned buttons, and brings the
     // panel back from the tray when the model says so.
     void ShowLooks();
