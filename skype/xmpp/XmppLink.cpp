@@ -24,6 +24,16 @@ const int PollMs = 20;
 // How long a goodbye may take when the link is stopped.
 const std::chrono::milliseconds SignOutLimit(1000);
 
+// libstrophe keeps state shared by all its contexts that is not safe to use
+// from two threads at once: two links signing in at the same moment in one
+// process had their SCRAM proofs refused by the server. One turn of the
+// library at a time per process; a turn never waits for the network.
+std::mutex& LibraryTurnLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 void InitialiseLibraryOnce()
 {
     static std::once_flag once;
@@ -308,6 +318,7 @@ void XmppLink::RunLibrary(xmpp_ctx_t* ctx, const Callbacks& callbacks)
     do
     {
         before = callbacks.stanzasReceived;
+        std::lock_guard<std::mutex> turn(LibraryTurnLock());
         xmpp_run_once(ctx, 0);
     } while ( callbacks.stanzasReceived != before && !callbacks.over );
 }
@@ -319,6 +330,7 @@ bool XmppLink::SendOutbox(xmpp_ctx_t* ctx, xmpp_conn_t* conn)
         std::lock_guard<std::mutex> lock(m_mutex);
         outgoing.swap(m_outbox);
     }
+    std::lock_guard<std::mutex> turn(LibraryTurnLock());
     for ( const std::string& xml : outgoing )
     {
         if ( xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str()) )
