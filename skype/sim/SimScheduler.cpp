@@ -48,17 +48,22 @@ void SimScheduler::Rearm()
         return;
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - m_clock->Now());
-    if ( m_clock->RunsByItself() )
+    // What is due already runs at the loop's next turn: a timer would wait at
+    // least a millisecond for it.
+    if ( wait.count() <= 0 )
     {
-        Start(std::max<int>(1, static_cast<int>(wait.count())), wxTIMER_ONE_SHOT);
+        Stop();
+        if ( !m_runQueued )
+        {
+            m_runQueued = true;
+            CallAfter(&SimScheduler::RunQueued);
+        }
         return;
     }
-    // The clock rearms us when it moves; a wx timer would wait for real time.
-    if ( wait.count() <= 0 && !m_runQueued )
-    {
-        m_runQueued = true;
-        CallAfter(&SimScheduler::RunQueued);
-    }
+    // A clock that moves only when told rearms us when it moves; a wx timer
+    // would wait for real time.
+    if ( m_clock->RunsByItself() )
+        Start(static_cast<int>(wait.count()), wxTIMER_ONE_SHOT);
 }
 
 void SimScheduler::RunQueued()
