@@ -39,7 +39,8 @@ std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, st
     std::shared_ptr<XmppInbox> inbox = gateway->m_inbox;
     gateway->m_link = std::make_unique<XmppLink>(
         config.xmpp.account, std::move(password),
-        [inbox](const XmppLinkEvent& event) { inbox->Post(event); }, gateway->m_options.timing);
+        [inbox](const XmppLinkEvent& event) { inbox->Post(event); }, gateway->m_options.timing,
+        XmppServing::MainLoop);
     return gateway;
 }
 

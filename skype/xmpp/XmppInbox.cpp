@@ -9,6 +9,8 @@ std::shared_ptr<XmppInbox> XmppInbox::Create(Handler handler)
 
 void XmppInbox::Post(const XmppLinkEvent& event)
 {
+    if ( event.fromEventLoop && HandledAtOnce(event) )
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_events.push_back(event);
     // The application may be a console one (the gateway program): wxTheApp
@@ -23,6 +25,20 @@ void XmppInbox::Post(const XmppLinkEvent& event)
         if ( std::shared_ptr<XmppInbox> self = weak.lock() )
             self->TakeAll();
     });
+}
+
+// An event from the main loop is handled at once when nothing waits ahead of
+// it: the wake-up would only cost a turn of the loop.
+bool XmppInbox::HandledAtOnce(const XmppLinkEvent& event)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if ( !m_events.empty() || m_wakePosted )
+            return false;
+    }
+    if ( m_handler )
+        m_handler(event);
+    return true;
 }
 
 void XmppInbox::Close()

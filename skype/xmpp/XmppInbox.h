@@ -3,6 +3,8 @@
 // Hands the events of an XmppLink from its network thread to the main thread:
 // events queue up here, and one wake-up at a time through the wx event loop
 // takes them all over, so a burst of stanzas costs one trip through the loop.
+// An event that the main loop itself reports is handled at once when nothing
+// waits ahead of it.
 
 #include "skype/xmpp/XmppLink.h"
 
@@ -27,6 +29,7 @@ public:
 private:
     explicit XmppInbox(Handler handler) : m_handler(std::move(handler)) {}
 
+    bool HandledAtOnce(const XmppLinkEvent& event);
     void TakeAll();
 
     Handler m_handler;

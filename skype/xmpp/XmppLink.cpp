@@ -1,6 +1,11 @@
 #include "skype/xmpp/XmppLink.h"
 
+#include "skype/xmpp/XmppLoopWatch.h"
+
 #include <strophe.h>
+
+#include <wx/app.h>
+#include <wx/thread.h>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,6 +26,14 @@ const size_t OutboxLimit = 10000;
 // How long one turn of the loop may wait for the network or for a stanza to
 // send; timed work (keep-alive, acknowledgements) runs at least this often.
 const int PollMs = 20;
+// How often the main loop gives a stream it serves a turn when the socket is
+// quiet: timed work only, or (Busy) stanzas that the socket could not take yet.
+const std::chrono::milliseconds IdleTick(1000);
+const std::chrono::milliseconds BusyTick(5);
+// One turn of the library reads at most 4 kB, so up to a whole TLS record
+// (16 kB) may wait inside the library after the socket reads empty: that many
+// further turns without a stanza before a turn ends.
+const int QuietTurnsForARecord = 4;
 // How long a goodbye may take when the link is stopped.
 const std::chrono::milliseconds SignOutLimit(1000);
 
@@ -143,11 +156,12 @@ struct XmppLink::Callbacks
 thread_local XmppLink::Callbacks* XmppLink::Callbacks::current = nullptr;
 
 XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
-                   XmppLinkTiming timing)
+                   XmppLinkTiming timing, XmppServing serving)
     : m_account(std::move(account)),
       m_password(std::move(password)),
       m_listener(std::move(listener)),
-      m_timing(timing)
+      m_timing(timing),
+      m_serving(serving)
 {
     InitialiseLibraryOnce();
     if ( pipe(m_wakePipe) != 0 )
@@ -156,9 +170,20 @@ XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
 
 XmppLink::~XmppLink()
 {
+    // Gone from inside the watch's own callback (a listener let go of the
+    // link): the watch goes at the loop's next turn.
+    if ( m_inServeTurn && m_watch )
+    {
+        m_watch->Silence();
+        XmppLoopWatch* watch = m_watch.release();
+        wxAppConsole::GetInstance()->CallAfter([watch] { delete watch; });
+    }
+    m_watch.reset();
+    m_served = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        m_offered = nullptr; // the network thread signs out itself
     }
     m_wake.notify_all();
     WakeUp();
@@ -182,11 +207,20 @@ void XmppLink::Start()
 
 void XmppLink::Send(std::string stanzaXml)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if ( m_outbox.size() >= OutboxLimit )
-        m_outbox.pop_front();
-    m_outbox.push_back(std::move(stanzaXml));
-    WakeUp();
+    bool offered;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if ( m_outbox.size() >= OutboxLimit )
+            m_outbox.pop_front();
+        m_outbox.push_back(std::move(stanzaXml));
+        offered = m_offered != nullptr;
+    }
+    if ( !offered )
+        WakeUp();
+    else if ( wxThread::IsMain() )
+        ServeTurn(false); // the stanza leaves now; what came in waits for the loop
+    else
+        wxAppConsole::GetInstance()->CallAfter([this, alive = m_aliveToken] { if ( alive.lock() ) ServeTurn(true); });
 }
 
 void XmppLink::WakeUp()
@@ -253,6 +287,12 @@ bool XmppLink::RunOneAttempt()
     std::chrono::steady_clock::time_point signOutBy{};
     while ( !callbacks.over )
     {
+        if ( m_serving == XmppServing::MainLoop && callbacks.signedIn && !m_stopping
+             && !m_mainLoopCannotServe && wxAppConsole::GetInstance() )
+        {
+            HandOverAndWait(callbacks);
+            continue;
+        }
         WaitForNetworkOrWork(ctx, conn, callbacks.socket);
         RunLibrary(ctx, callbacks);
         if ( callbacks.signedIn && SendOutbox(ctx, conn) )
@@ -310,17 +350,102 @@ void XmppLink::WaitForNetworkOrWork(xmpp_ctx_t* ctx, xmpp_conn_t* conn, int sock
     }
 }
 
-// One turn of the library, repeated while it hands over stanzas: a TLS
-// record may hold more than one, and the rest waits in the library.
+// Turns of the library until it has nothing more to hand over: a TLS record
+// may hold more than one stanza, or the start of one, and the rest waits in
+// the library, not in the socket.
 void XmppLink::RunLibrary(xmpp_ctx_t* ctx, const Callbacks& callbacks)
 {
-    unsigned long before;
+    std::lock_guard<std::mutex> turn(LibraryTurnLock());
+    for ( int quietTurns = 0; quietTurns <= QuietTurnsForARecord && !callbacks.over; )
+    {
+        const unsigned long before = callbacks.stanzasReceived;
+        xmpp_run_once(ctx, 0);
+        quietTurns = callbacks.stanzasReceived == before ? quietTurns + 1 : 0;
+    }
+}
+
+bool XmppLink::HasOutbox()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_outbox.empty();
+}
+
+void XmppLink::HandOverAndWait(Callbacks& callbacks)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_offered = &callbacks;
+    wxAppConsole::GetInstance()->CallAfter([this, alive = m_aliveToken] { if ( alive.lock() ) StartServing(); });
+    m_wake.wait(lock, [this] { return m_offered == nullptr; });
+}
+
+void XmppLink::StartServing()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if ( !m_offered || m_served )
+            return;
+        m_served = m_offered;
+    }
+    m_watch = std::make_unique<XmppLoopWatch>(m_served->socket, [this] { ServeTurn(true); });
+    if ( !m_watch->IsWatching() )
+    {
+        m_mainLoopCannotServe = true; // the network thread serves it, as it would without a main loop
+        GiveBack();
+        return;
+    }
+    ServeTurn(true); // what was queued while signing in
+}
+
+void XmppLink::ServeTurn(bool fromEventLoop)
+{
+    if ( !m_served || m_inServeTurn || m_served->over )
+        return;
+    m_inServeTurn = true;
     do
     {
-        before = callbacks.stanzasReceived;
-        std::lock_guard<std::mutex> turn(LibraryTurnLock());
-        xmpp_run_once(ctx, 0);
-    } while ( callbacks.stanzasReceived != before && !callbacks.over );
+        SendOutbox(m_served->ctx, m_served->conn);
+        RunLibrary(m_served->ctx, *m_served);
+        if ( !DeliverCollected(fromEventLoop) )
+            return; // the link is gone
+    } while ( !m_served->over && HasOutbox() );
+    m_inServeTurn = false;
+
+    if ( m_served->over )
+    {
+        // The watch goes at the loop's next turn, not inside its own callback.
+        m_watch->Silence();
+        wxAppConsole::GetInstance()->CallAfter([this, alive = m_aliveToken] { if ( alive.lock() ) GiveBack(); });
+        return;
+    }
+    m_watch->TickIn(xmpp_conn_send_queue_len(m_served->conn) > 0 ? BusyTick : IdleTick);
+}
+
+// False when a listener let go of the link meanwhile.
+bool XmppLink::DeliverCollected(bool fromEventLoop)
+{
+    std::vector<XmppLinkEvent> events;
+    events.swap(m_collected);
+    const std::weak_ptr<char> alive = m_aliveToken;
+    for ( XmppLinkEvent& event : events )
+    {
+        event.fromEventLoop = fromEventLoop;
+        if ( m_listener )
+            m_listener(event);
+        if ( alive.expired() )
+            return false;
+    }
+    return true;
+}
+
+void XmppLink::GiveBack()
+{
+    m_watch.reset();
+    m_served = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_offered = nullptr;
+    }
+    m_wake.notify_all();
 }
 
 bool XmppLink::SendOutbox(xmpp_ctx_t* ctx, xmpp_conn_t* conn)
@@ -361,6 +486,8 @@ void XmppLink::SetState(XmppLinkState state, const std::string& reason)
 
 void XmppLink::Deliver(const XmppLinkEvent& event)
 {
-    if ( m_listener )
+    if ( wxThread::IsMain() && m_inServeTurn )
+        m_collected.push_back(event);
+    else if ( m_listener )
         m_listener(event);
 }

@@ -7,8 +7,9 @@
 // after a pause that grows up to a minute. A sign-in that the server refuses,
 // or a certificate that does not verify, is final.
 //
-// Everything the link reports reaches the listener on the network thread:
-// the owner hands it on to its own thread. Stanzas travel as XML text.
+// Everything the link reports reaches the listener on the network thread, or
+// on the owner's thread while that serves the stream (see XmppServing): the
+// owner hands it on to its own thread. Stanzas travel as XML text.
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +18,11 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
+class XmppLoopWatch;
 struct _xmpp_ctx_t;
 struct _xmpp_conn_t;
 
@@ -53,6 +57,21 @@ struct XmppLinkEvent
     XmppLinkState state = XmppLinkState::Idle;
     std::string reason;
     std::string xml;
+    // Reported on the main thread from its event loop, outside any call of
+    // the owner's: the owner may handle it at once.
+    bool fromEventLoop = false;
+};
+
+// Who serves a signed-in stream. OwnThread: the link's thread does all the
+// work. MainLoop: the link's thread connects and signs in (the parts that may
+// block), then hands the stream to the wx event loop of the main thread,
+// which reads the socket as soon as it is readable and writes from Send() at
+// once: no thread stands between the network and its owner. The link must
+// then be made, used and destroyed on the main thread.
+enum class XmppServing
+{
+    OwnThread,
+    MainLoop
 };
 
 struct XmppLinkTiming
@@ -67,7 +86,7 @@ public:
     using Listener = std::function<void(const XmppLinkEvent&)>;
 
     XmppLink(XmppAccount account, std::string password, Listener listener,
-             XmppLinkTiming timing = XmppLinkTiming());
+             XmppLinkTiming timing = XmppLinkTiming(), XmppServing serving = XmppServing::OwnThread);
     // Signs out (briefly waiting for the goodbye to leave) and joins the thread.
     ~XmppLink();
 
@@ -94,6 +113,15 @@ private:
     void WaitForNetworkOrWork(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn, int socket);
     void RunLibrary(_xmpp_ctx_t* ctx, const Callbacks& callbacks);
     bool SendOutbox(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn);
+    bool HasOutbox();
+
+    // Serving from the main loop: the network thread offers the stream and
+    // waits; the main thread serves it until it ends or the link stops.
+    void HandOverAndWait(Callbacks& callbacks);
+    void StartServing();
+    void ServeTurn(bool fromEventLoop);
+    bool DeliverCollected(bool fromEventLoop);
+    void GiveBack();
     void WakeUp();
     void WaitBeforeRetry(std::chrono::milliseconds pause);
     void SetState(XmppLinkState state, const std::string& reason = std::string());
@@ -103,6 +131,7 @@ private:
     std::string m_password;
     Listener m_listener;
     XmppLinkTiming m_timing;
+    XmppServing m_serving;
 
     std::atomic<XmppLinkState> m_state{XmppLinkState::Idle};
     std::atomic<bool> m_stopping{false};
@@ -113,4 +142,18 @@ private:
     // Written to by Send, so that the network thread wakes at once.
     int m_wakePipe[2] = { -1, -1 };
     std::thread m_thread;
+
+    // The stream offered to the main loop (guarded by m_mutex), and, on the
+    // main thread, the one it serves.
+    Callbacks* m_offered = nullptr;
+    Callbacks* m_served = nullptr;
+    std::unique_ptr<XmppLoopWatch> m_watch;
+    bool m_inServeTurn = false;
+    // What the library reported during a turn on the main thread: handed to
+    // the listener after the turn, outside the library.
+    std::vector<XmppLinkEvent> m_collected;
+    bool m_mainLoopCannotServe = false;
+    // Calls posted to the main thread do nothing once the link is gone.
+    const std::shared_ptr<char> m_alive = std::make_shared<char>();
+    const std::weak_ptr<char> m_aliveToken = m_alive;
 };

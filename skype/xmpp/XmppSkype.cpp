@@ -50,7 +50,7 @@ std::shared_ptr<XmppSkype> XmppSkype::Create(const XmppAccount& account, std::st
                 self->m_hadOutage = true;
             inbox->Post(event);
         },
-        timing);
+        timing, XmppServing::MainLoop);
     return client;
 }
 
@@ -163,10 +163,13 @@ void XmppSkype::RequireOnline(const char* operation) const
 
 void XmppSkype::OnLinkEvent(const XmppLinkEvent& event)
 {
+    const std::shared_ptr<XmppSkype> keepAlive = shared_from_this(); // sinks may let go of us
+    m_handlingLoopEvent = event.fromEventLoop;
     if ( event.kind == XmppLinkEvent::StateChanged )
         OnStateChanged(event);
     else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
         OnStanza(*stanza);
+    m_handlingLoopEvent = false;
 }
 
 void XmppSkype::OnStateChanged(const XmppLinkEvent& event)
@@ -388,19 +391,34 @@ void XmppSkype::OnAcknowledged()
         RequestAcknowledgement();
 }
 
-// Every event waits for the event loop, so no sink runs inside its caller.
+// No sink runs inside its caller: an event waits for the event loop, unless
+// the loop itself brought it and nothing waits ahead of it.
 void XmppSkype::Deliver(std::function<void(ISkypeEvents&)> event)
 {
     if ( !wxTheApp )
         return;
+    if ( m_handlingLoopEvent && m_deferredDeliveries == 0 )
+    {
+        m_handlingLoopEvent = false; // what the sinks call now is their own call
+        RunSinks(event);
+        m_handlingLoopEvent = true;
+        return;
+    }
+    ++m_deferredDeliveries;
     std::weak_ptr<XmppSkype> weak = weak_from_this();
     wxTheApp->CallAfter([weak, event]
     {
-        std::shared_ptr<XmppSkype> self = weak.lock();
-        if ( !self )
-            return;
-        const std::vector<std::shared_ptr<ISkypeEvents>> sinks = self->m_sinks;
-        for ( const std::shared_ptr<ISkypeEvents>& sink : sinks )
-            event(*sink);
+        if ( std::shared_ptr<XmppSkype> self = weak.lock() )
+        {
+            --self->m_deferredDeliveries;
+            self->RunSinks(event);
+        }
     });
+}
+
+void XmppSkype::RunSinks(const std::function<void(ISkypeEvents&)>& event)
+{
+    const std::vector<std::shared_ptr<ISkypeEvents>> sinks = m_sinks;
+    for ( const std::shared_ptr<ISkypeEvents>& sink : sinks )
+        event(*sink);
 }

@@ -81,6 +81,7 @@ private:
     void ChangeCallStatus(const std::shared_ptr<XmppCall>& call, int status);
     void ReportStatus(int status);
     void Deliver(std::function<void(ISkypeEvents&)> event);
+    void RunSinks(const std::function<void(ISkypeEvents&)>& event);
     void RequireOnline(const char* operation) const;
     Contact* FindContact(const wxString& bareJid);
     bool FromServer(const XmppStanza::Received& stanza) const;
@@ -103,4 +104,8 @@ private:
     std::vector<std::shared_ptr<IChatMessage>> m_awaitingPing;
     wxString m_pingId;
     unsigned m_nextId = 1;
+    // Handling an event that the main loop reported: sinks may hear of it at
+    // once, unless deliveries wait in the loop ahead of it.
+    bool m_handlingLoopEvent = false;
+    unsigned m_deferredDeliveries = 0;
 };

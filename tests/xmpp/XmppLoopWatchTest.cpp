@@ -1,0 +1,58 @@
+// The main loop's watch over a socket: it wakes when there is something to
+// read and when its tick is due, and nothing wakes it once it is silenced.
+
+#include "skype/xmpp/XmppLoopWatch.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using TestingSupport::RunLoopFor;
+using TestingSupport::RunLoopUntil;
+
+namespace
+{
+
+class Pipe
+{
+public:
+    Pipe() { EXPECT_EQ(0, pipe(m_ends)); }
+    ~Pipe() { close(m_ends[0]); close(m_ends[1]); }
+
+    int ReadEnd() const { return m_ends[0]; }
+    void Write() { EXPECT_EQ(1, write(m_ends[1], "x", 1)); }
+    void Drain() { char byte; EXPECT_EQ(1, read(m_ends[0], &byte, 1)); }
+
+private:
+    int m_ends[2] = { -1, -1 };
+};
+
+TEST(XmppLoopWatchTest, WakesForInputAndTicksUntilSilenced)
+{
+    Pipe pipe;
+    int wakes = 0;
+    XmppLoopWatch watch(pipe.ReadEnd(), [&] { ++wakes; });
+    ASSERT_TRUE(watch.IsWatching());
+
+    RunLoopFor(50);
+    EXPECT_EQ(0, wakes) << "a quiet socket and no tick";
+
+    pipe.Write();
+    ASSERT_TRUE(RunLoopUntil([&] { return wakes > 0; }, 2000));
+    pipe.Drain();
+
+    const int afterInput = wakes;
+    watch.TickIn(std::chrono::milliseconds(20));
+    ASSERT_TRUE(RunLoopUntil([&] { return wakes == afterInput + 1; }, 2000));
+    RunLoopFor(60);
+    EXPECT_EQ(afterInput + 1, wakes) << "a tick is due once";
+
+    watch.TickIn(std::chrono::milliseconds(20));
+    watch.Silence();
+    pipe.Write();
+    RunLoopFor(100);
+    EXPECT_EQ(afterInput + 1, wakes);
+}
+
+} // anonymous namespace
