@@ -73,6 +73,12 @@ int PrintComparisons(const TimesByName& times)
         const double oursTime = Best(ours->second);
         const double theirsTime = Best(theirs->second);
         const double ratio = oursTime / theirsTime;
+        if ( c.goal <= 0 )
+        {
+            std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  (for reference)\n",
+                        c.title.c_str(), oursTime, theirsTime, ratio);
+            continue;
+        }
         std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  goal <= %.2f  %s\n",
                     c.title.c_str(), oursTime, theirsTime, ratio, c.goal,
                     ratio <= c.goal ? "met" : "NOT MET");

@@ -12,7 +12,7 @@ namespace BenchSupport
 // Declares that the benchmark named `ours` is compared with the benchmark
 // named `theirs` (full names as Google Benchmark reports them, e.g.
 // "BM_LoadSkin/real_time"); the ratio is ours / theirs, and `goal` the
-// largest ratio we accept.
+// largest ratio we accept (0: none, the figure is printed for reference).
 void Compare(const std::string& title, const std::string& ours,
              const std::string& theirs, double goal);
 

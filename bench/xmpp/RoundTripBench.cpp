@@ -1,8 +1,8 @@
 // One gateway command and its reply over a real server on loopback: the
 // panel's connection object sends "cam1" through its XMPP client, the gateway
 // program answers "Cam1 is selected!!!", and the reply comes back as the
-// panel's event. Beside it, the least any client can do with the same server:
-// two accounts of bare libstrophe in one loop, one echoing the other's message.
+// panel's event. Beside it, the least any two clients can do with the same
+// server: two accounts of bare libstrophe, one echoing the other's message.
 
 #include "support/Comparison.h"
 #include "xmpp/XmppServer.h"
@@ -23,10 +23,12 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -147,27 +149,48 @@ void BM_PanelToGatewayRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_PanelToGatewayRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Two bare libstrophe connections in one context: pong echoes every message,
-// ping counts the echoes.
+// Two bare libstrophe clients: pong echoes every message, ping counts the
+// echoes. In one loop, both connections share one context served by the
+// benchmark's thread, which no two programs can do; in two loops, pong has a
+// context and a thread of its own, as the gateway program has beside the
+// panel.
 class BarePingPong
 {
 public:
-    BarePingPong()
+    enum Shape { OneLoop, TwoLoops };
+
+    explicit BarePingPong(Shape shape)
     {
         xmpp_initialize();
-        m_ctx = xmpp_ctx_new(nullptr, nullptr);
-        m_ping = Connect("ping@localhost", "ping-pw", &BarePingPong::OnEcho);
-        m_pong = Connect("pong@localhost", "pong-pw", &BarePingPong::OnPing);
+        m_pingCtx = xmpp_ctx_new(nullptr, nullptr);
+        m_pongCtx = shape == OneLoop ? m_pingCtx : xmpp_ctx_new(nullptr, nullptr);
+        m_pong = Connect(m_pongCtx, "pong@localhost", "pong-pw", &BarePingPong::OnPing);
+        if ( shape == TwoLoops )
+        {
+            m_pongLoop = std::thread([this] { while ( !m_stopping ) xmpp_run_once(m_pongCtx, 1); });
+            // libstrophe signs in one client at a time per process (see XmppLink).
+            RunUntil([this] { return m_connected == 1; });
+        }
+        m_ping = Connect(m_pingCtx, "ping@localhost", "ping-pw", &BarePingPong::OnEcho);
     }
     ~BarePingPong()
     {
+        m_stopping = true;
+        if ( m_pongLoop.joinable() )
+            m_pongLoop.join();
         for ( xmpp_conn_t* conn : { m_ping, m_pong } )
             xmpp_disconnect(conn);
         for ( int i = 0; i < 20; ++i )
-            xmpp_run_once(m_ctx, 5);
+        {
+            xmpp_run_once(m_pingCtx, 5);
+            if ( m_pongCtx != m_pingCtx )
+                xmpp_run_once(m_pongCtx, 0);
+        }
         xmpp_conn_release(m_ping);
         xmpp_conn_release(m_pong);
-        xmpp_ctx_free(m_ctx);
+        if ( m_pongCtx != m_pingCtx )
+            xmpp_ctx_free(m_pongCtx);
+        xmpp_ctx_free(m_pingCtx);
     }
 
     bool Online()
@@ -178,7 +201,7 @@ public:
     bool RoundTrip()
     {
         const int before = m_echoes;
-        xmpp_stanza_t* message = xmpp_message_new(m_ctx, "chat", "pong@localhost", nullptr);
+        xmpp_stanza_t* message = xmpp_message_new(m_pingCtx, "chat", "pong@localhost", nullptr);
         xmpp_message_set_body(message, "cam1");
         xmpp_send(m_ping, message);
         xmpp_stanza_release(message);
@@ -186,9 +209,9 @@ public:
     }
 
 private:
-    xmpp_conn_t* Connect(const char* jid, const char* password, xmpp_handler onMessage)
+    xmpp_conn_t* Connect(xmpp_ctx_t* ctx, const char* jid, const char* password, xmpp_handler onMessage)
     {
-        xmpp_conn_t* conn = xmpp_conn_new(m_ctx);
+        xmpp_conn_t* conn = xmpp_conn_new(ctx);
         xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
         xmpp_conn_set_jid(conn, jid);
         xmpp_conn_set_pass(conn, password);
@@ -211,28 +234,26 @@ private:
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while ( !condition() && std::chrono::steady_clock::now() < until )
-            xmpp_run_once(m_ctx, 1);
+            xmpp_run_once(m_pingCtx, 1);
         return condition();
     }
 
     static void OnConnection(xmpp_conn_t* conn, xmpp_conn_event_t event, int, xmpp_stream_error_t*,
                              void* userdata)
     {
-        auto* self = static_cast<BarePingPong*>(userdata);
         if ( event != XMPP_CONN_CONNECT )
             return;
-        xmpp_stanza_t* presence = xmpp_presence_new(self->m_ctx);
+        xmpp_stanza_t* presence = xmpp_presence_new(xmpp_conn_get_context(conn));
         xmpp_send(conn, presence);
         xmpp_stanza_release(presence);
-        ++self->m_connected;
+        ++static_cast<BarePingPong*>(userdata)->m_connected;
     }
 
-    static int OnPing(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void* userdata)
+    static int OnPing(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void*)
     {
-        auto* self = static_cast<BarePingPong*>(userdata);
         if ( !xmpp_stanza_get_child_by_name(stanza, "body") )
             return 1;
-        xmpp_stanza_t* reply = xmpp_message_new(self->m_ctx, "chat", "ping@localhost", nullptr);
+        xmpp_stanza_t* reply = xmpp_message_new(xmpp_conn_get_context(conn), "chat", "ping@localhost", nullptr);
         xmpp_message_set_body(reply, "Cam1 is selected!!!");
         xmpp_send(conn, reply);
         xmpp_stanza_release(reply);
@@ -246,21 +267,24 @@ private:
         return 1;
     }
 
-    xmpp_ctx_t* m_ctx = nullptr;
+    xmpp_ctx_t* m_pingCtx = nullptr;
+    xmpp_ctx_t* m_pongCtx = nullptr;
     xmpp_conn_t* m_ping = nullptr;
     xmpp_conn_t* m_pong = nullptr;
-    int m_connected = 0;
+    std::thread m_pongLoop;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_connected{0};
     int m_echoes = 0;
 };
 
-void BM_BareLibstrophePingPong(benchmark::State& state)
+void RunBarePingPong(benchmark::State& state, BarePingPong::Shape shape)
 {
     if ( !Server().IsRunning() )
     {
         state.SkipWithError("the XMPP server did not start");
         return;
     }
-    BarePingPong pingPong;
+    BarePingPong pingPong(shape);
     if ( !pingPong.Online() )
     {
         state.SkipWithError("the two accounts did not sign in");
@@ -275,11 +299,27 @@ void BM_BareLibstrophePingPong(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BareLibstrophePingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+void BM_BarePingPongInOneLoop(benchmark::State& state)
+{
+    RunBarePingPong(state, BarePingPong::OneLoop);
+}
+BENCHMARK(BM_BarePingPongInOneLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BarePingPongInTwoLoops(benchmark::State& state)
+{
+    RunBarePingPong(state, BarePingPong::TwoLoops);
+}
+BENCHMARK(BM_BarePingPongInTwoLoops)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The goal holds against two clients, each in its own loop, as the panel and
+// the gateway are; the one-loop figure is printed beside it for reference.
 const bool Compared = (BenchSupport::Compare("gateway command round trip over XMPP",
                                               "BM_PanelToGatewayRoundTrip/real_time",
-                                              "BM_BareLibstrophePingPong/real_time", 1.5),
+                                              "BM_BarePingPongInTwoLoops/real_time", 1.5),
+                       BenchSupport::Compare("  the same against one loop serving both bare clients",
+                                             "BM_PanelToGatewayRoundTrip/real_time",
+                                             "BM_BarePingPongInOneLoop/real_time", 0),
                        true);
 
 } // anonymous namespace
