@@ -1,6 +1,7 @@
 #include "skin/ImageProbe.h"
 
-#include "skin/SkinValues.h"
+#include "base/Digits.h"
+
 
 #include <algorithm>
 #include <cctype>
@@ -145,7 +146,7 @@ long long NextNumber(const Bytes& b, size_t& i)
             break;
     }
     const size_t start = i;
-    const auto value = SkinValues::ReadDigits(b.Data(), i, b.Size(), std::uint64_t(1) << 40);
+    const auto value = ReadDigits(b.Data(), i, b.Size(), std::uint64_t(1) << 40);
     return i > start ? static_cast<long long>(value) : -1;
 }
 

@@ -1,6 +1,6 @@
 #include "skin/SkinFile.h"
 
-#include "guibuilder/GbWholeFile.h"
+#include "base/WholeFile.h"
 
 #include <wx/filesys.h>
 #include <wx/stream.h>
@@ -48,7 +48,7 @@ bool Read(const wxString& location, std::string& bytes)
 {
     const wxString local = LocalPath(location);
     if ( !local.empty() )
-        return wxGbReadWholeFile(local, bytes, MaxBytes);
+        return ReadWholeFile(local, bytes, MaxBytes);
 
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile(location, wxFS_READ));

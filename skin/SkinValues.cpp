@@ -1,5 +1,7 @@
 #include "skin/SkinValues.h"
 
+#include "base/Digits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,40 +12,6 @@ namespace SkinValues
 
 namespace
 {
-
-struct ScannedNumber
-{
-    bool negative = false;
-    std::uint64_t magnitude = 0;   // capped just above 2^32
-};
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// The part of strtol/strtoul they share, over text[from, to): skip blanks,
-// read a sign and digits.
-ScannedNumber Scan(const std::string& text, size_t from, size_t to)
-{
-    constexpr std::uint64_t cap = std::uint64_t(1) << 33;
-    ScannedNumber number;
-    size_t i = from;
-    while ( i < to && IsBlank(text[i]) )
-        ++i;
-    if ( i < to && (text[i] == '+' || text[i] == '-') )
-        number.negative = text[i++] == '-';
-    number.magnitude = ReadDigits(text, i, to, cap);
-    return number;
-}
-
-int SaturatedInt(const ScannedNumber& n)
-{
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t value = n.negative ? -std::int64_t(n.magnitude) : std::int64_t(n.magnitude);
-    return int(std::clamp(value, low, high));
-}
 
 // The integers of a comma-separated list, each read like ReadInt; parts the
 // text does not have read 0.
@@ -57,7 +25,7 @@ std::array<int, N> ReadList(const std::string& text)
         size_t comma = text.find(',', from);
         if ( comma == std::string::npos )
             comma = text.size();
-        values[i] = SaturatedInt(Scan(text, from, comma));
+        values[i] = SaturatedInt(ScanDecimal(text, from, comma));
         from = comma + 1;
     }
     return values;
@@ -65,22 +33,14 @@ std::array<int, N> ReadList(const std::string& text)
 
 } // anonymous namespace
 
-std::uint64_t ReadDigits(const std::string& text, size_t& at, size_t end, std::uint64_t cap)
-{
-    std::uint64_t value = 0;
-    for ( ; at < end && text[at] >= '0' && text[at] <= '9'; ++at )
-        value = std::min(value * 10 + std::uint64_t(text[at] - '0'), cap);
-    return value;
-}
-
 int ReadInt(const std::string& text)
 {
-    return SaturatedInt(Scan(text, 0, text.size()));
+    return SaturatedInt(ScanDecimal(text, 0, text.size()));
 }
 
 std::uint32_t ReadUnsigned(const std::string& text)
 {
-    const ScannedNumber n = Scan(text, 0, text.size());
+    const ScannedDecimal n = ScanDecimal(text, 0, text.size());
     constexpr std::uint64_t high = std::numeric_limits<std::uint32_t>::max();
     if ( n.magnitude > high )
         return std::uint32_t(high);

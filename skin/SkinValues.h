@@ -15,9 +15,6 @@
 namespace SkinValues
 {
 
-// The decimal digits at text[at, end), moving at past them; values beyond
-// cap read as cap, so no text overflows. 0 when there is no digit at at.
-std::uint64_t ReadDigits(const std::string& text, size_t& at, size_t end, std::uint64_t cap);
 // Decimal like strtol: leading blanks, an optional sign, digits up to the
 // first non-digit; no digits reads 0; out-of-range values saturate at the
 // limits of a 32-bit int.

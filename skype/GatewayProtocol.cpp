@@ -1,6 +1,7 @@
 #include "skype/GatewayProtocol.h"
 
-#include <climits>
+#include "base/Digits.h"
+
 #include <string_view>
 
 wxDEFINE_EVENT(wxEVT_CAMERA_SELECTED, wxCommandEvent);
@@ -62,34 +63,6 @@ constexpr ReplyRow ReplyTable[] =
     { GatewayReplyText::StopSent, ReplyMatch::Prefix, &wxEVT_MEDIA_STOPPED, 0 },
 };
 
-bool IsBlank(wchar_t c)
-{
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
-}
-
-// Leading white space, an optional sign, then digits up to the first
-// non-digit; no digits give 0. Out-of-range values saturate.
-int ReadDecimal(std::wstring_view text)
-{
-    size_t i = 0;
-    while ( i < text.size() && IsBlank(text[i]) )
-        ++i;
-    bool negative = false;
-    if ( i < text.size() && (text[i] == L'+' || text[i] == L'-') )
-        negative = text[i++] == L'-';
-
-    long long value = 0;
-    for ( ; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i )
-    {
-        value = value * 10 + (text[i] - L'0');
-        if ( value > static_cast<long long>(INT_MAX) + 1 )
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if ( negative )
-        return static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 bool Matches(const ReplyRow& row, std::wstring_view body)
 {
     // Most rows differ in their first character: spare the full comparison.
@@ -110,7 +83,7 @@ std::optional<GatewayReply> ClassifyReply(const wxString& body)
         if ( !Matches(row, text) )
             continue;
         const int payload = row.match == ReplyMatch::PrefixNumber
-                                ? ReadDecimal(text.substr(row.text.size()))
+                                ? SaturatedInt(ScanDecimal(text, row.text.size(), text.size()))
                                 : row.payload;
         return GatewayReply{ *row.eventType, payload };
     }

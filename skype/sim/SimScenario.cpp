@@ -2,8 +2,7 @@
 
 #include "skype/sim/SimFaults.h"
 
-#include <wx/ffile.h>
-#include <wx/log.h>
+#include "base/WholeFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -268,19 +267,6 @@ wxString MessageText(const std::string& bytes)
         if ( static_cast<unsigned char>(c) >= 0x80 )
             c = '?';
     return wxString::FromAscii(ascii.c_str());
-}
-
-bool ReadWholeFile(const wxString& path, std::string& text)
-{
-    wxLogNull quiet; // our own message says it better
-    wxFFile file;
-    if ( !file.Open(path, "rb") )
-        return false;
-    const wxFileOffset length = file.Length();
-    if ( length < 0 )
-        return false;
-    text.resize(static_cast<size_t>(length));
-    return file.Read(text.data(), text.size()) == text.size();
 }
 
 } // anonymous namespace

@@ -3,7 +3,7 @@
 
 #include "LayoutTestHelpers.h"
 
-#include "guibuilder/GbWholeFile.h"
+#include "base/WholeFile.h"
 #include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
@@ -65,7 +65,7 @@ protected:
     std::string Read(const char* name) const
     {
         std::string bytes;
-        wxGbReadWholeFile(m_dir.File(name), bytes);
+        ReadWholeFile(m_dir.File(name), bytes);
         return bytes;
     }
 

@@ -6,7 +6,7 @@
 #include "LayoutJson.h"
 
 #include "guibuilder/GbLayoutText.h"
-#include "guibuilder/GbWholeFile.h"
+#include "base/WholeFile.h"
 #include "guibuilder/GuiBuilder.h"
 
 #include <wx/app.h>
@@ -109,7 +109,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
 bool ReadAll(const char* file, std::string& bytes)
 {
     if ( file )
-        return wxGbReadWholeFile(wxString(file, *wxConvFileName), bytes);
+        return ReadWholeFile(wxString(file, *wxConvFileName), bytes);
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return !std::cin.bad();
 }

@@ -1,10 +1,10 @@
-#include "guibuilder/GbWholeFile.h"
+#include "base/WholeFile.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-bool wxGbReadWholeFile(const wxString& path, std::string& bytes, size_t maxBytes)
+bool ReadWholeFile(const wxString& path, std::string& bytes, size_t maxBytes)
 {
     wxLogNull quiet;
     // A folder opens for reading here, but its length means nothing.
