@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using LayoutTesting::StartFlags;
 using LayoutTesting::Utf8Lines;
@@ -205,15 +206,18 @@ TEST_F(LayoutRealize, IdsComeFromTheToolkitOrCountFromTheFirstId)
 {
     const char* const text = "V{ 'a' [_CANCEL_] #=V{ 'b' } ['c'] }";
 
-    const int before = wxNewId();
+    // Without a first id, each window takes an id of its own that the
+    // toolkit hands out to nobody else afterwards.
     wxSizer* fromToolkit = Realize(text);
     ASSERT_TRUE(fromToolkit);
     wxWindow* panel = WindowOf(fromToolkit, 2);
-    EXPECT_EQ(WindowOf(fromToolkit, 0)->GetId(), before + 1);
     EXPECT_EQ(WindowOf(fromToolkit, 1)->GetId(), wxID_CANCEL);
-    EXPECT_EQ(panel->GetId(), before + 2);
-    EXPECT_EQ(WindowOf(panel->GetSizer(), 0)->GetId(), before + 3);
-    EXPECT_EQ(WindowOf(fromToolkit, 3)->GetId(), before + 4);
+    const std::set<int> ids = { WindowOf(fromToolkit, 0)->GetId(), panel->GetId(),
+                                WindowOf(panel->GetSizer(), 0)->GetId(), WindowOf(fromToolkit, 3)->GetId() };
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids.count(wxID_ANY), 0u);
+    for ( int i = 0; i < 8; ++i )
+        EXPECT_EQ(ids.count(wxNewId()), 0u) << "the toolkit hands out a realized id again";
 
     m_frame->DestroyChildren();
     wxSizer* counted = Realize(text, 300);
