@@ -212,7 +212,8 @@ private:
     xmpp_conn_t* Connect(xmpp_ctx_t* ctx, const char* jid, const char* password, xmpp_handler onMessage)
     {
         xmpp_conn_t* conn = xmpp_conn_new(ctx);
-        xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+        // As the program's own link: no stream management.
+        xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS | XMPP_CONN_FLAG_DISABLE_SM);
         xmpp_conn_set_jid(conn, jid);
         xmpp_conn_set_pass(conn, password);
         xmpp_conn_set_cafile(conn, Server().CaFile().utf8_str());

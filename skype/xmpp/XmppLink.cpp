@@ -26,14 +26,12 @@ const size_t OutboxLimit = 10000;
 // How long one turn of the loop may wait for the network or for a stanza to
 // send; timed work (keep-alive, acknowledgements) runs at least this often.
 const int PollMs = 20;
-// How often the main loop gives a stream it serves a turn when the socket is
-// quiet: timed work only, or (Busy) stanzas that the socket could not take yet.
+// How soon the main loop gives a stream it serves another turn when the
+// socket stays quiet: soon (Busy) after traffic, for stanzas the socket could
+// not take yet and for the rest of a TLS record that waits inside the library
+// rather than in the socket; else only for timed work.
 const std::chrono::milliseconds IdleTick(1000);
 const std::chrono::milliseconds BusyTick(5);
-// One turn of the library reads at most 4 kB, so up to a whole TLS record
-// (16 kB) may wait inside the library after the socket reads empty: that many
-// further turns without a stanza before a turn ends.
-const int QuietTurnsForARecord = 4;
 // How long a goodbye may take when the link is stopped.
 const std::chrono::milliseconds SignOutLimit(1000);
 
@@ -270,7 +268,11 @@ bool XmppLink::RunOneAttempt()
     callbacks.conn = conn;
     Callbacks::current = &callbacks;
 
-    xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+    // Stream management stays off: a dropped stream is never resumed (the next
+    // sign-in starts afresh and reads roster and presence again), and sent
+    // messages are acknowledged by a ping; with it, every stanza would cost
+    // an acknowledgement request and answer, and the server's ack timer.
+    xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS | XMPP_CONN_FLAG_DISABLE_SM);
     xmpp_conn_set_jid(conn, m_account.jid.c_str());
     xmpp_conn_set_pass(conn, m_password.c_str());
     if ( !m_account.cafile.empty() )
@@ -350,18 +352,19 @@ void XmppLink::WaitForNetworkOrWork(xmpp_ctx_t* ctx, xmpp_conn_t* conn, int sock
     }
 }
 
-// Turns of the library until it has nothing more to hand over: a TLS record
-// may hold more than one stanza, or the start of one, and the rest waits in
-// the library, not in the socket.
-void XmppLink::RunLibrary(xmpp_ctx_t* ctx, const Callbacks& callbacks)
+// Turns of the library while it hands over stanzas: a TLS record may hold
+// more than one, and the rest waits in the library. True when it did.
+bool XmppLink::RunLibrary(xmpp_ctx_t* ctx, const Callbacks& callbacks)
 {
     std::lock_guard<std::mutex> turn(LibraryTurnLock());
-    for ( int quietTurns = 0; quietTurns <= QuietTurnsForARecord && !callbacks.over; )
+    const unsigned long first = callbacks.stanzasReceived;
+    unsigned long before;
+    do
     {
-        const unsigned long before = callbacks.stanzasReceived;
+        before = callbacks.stanzasReceived;
         xmpp_run_once(ctx, 0);
-        quietTurns = callbacks.stanzasReceived == before ? quietTurns + 1 : 0;
-    }
+    } while ( callbacks.stanzasReceived != before && !callbacks.over );
+    return callbacks.stanzasReceived != first;
 }
 
 bool XmppLink::HasOutbox()
@@ -401,10 +404,11 @@ void XmppLink::ServeTurn(bool fromEventLoop)
     if ( !m_served || m_inServeTurn || m_served->over )
         return;
     m_inServeTurn = true;
+    bool traffic = false;
     do
     {
-        SendOutbox(m_served->ctx, m_served->conn);
-        RunLibrary(m_served->ctx, *m_served);
+        traffic |= SendOutbox(m_served->ctx, m_served->conn);
+        traffic |= RunLibrary(m_served->ctx, *m_served);
         if ( !DeliverCollected(fromEventLoop) )
             return; // the link is gone
     } while ( !m_served->over && HasOutbox() );
@@ -417,7 +421,7 @@ void XmppLink::ServeTurn(bool fromEventLoop)
         wxAppConsole::GetInstance()->CallAfter([this, alive = m_aliveToken] { if ( alive.lock() ) GiveBack(); });
         return;
     }
-    m_watch->TickIn(xmpp_conn_send_queue_len(m_served->conn) > 0 ? BusyTick : IdleTick);
+    m_watch->TickIn(traffic || xmpp_conn_send_queue_len(m_served->conn) > 0 ? BusyTick : IdleTick);
 }
 
 // False when a listener let go of the link meanwhile.

@@ -111,7 +111,7 @@ private:
     void Run();
     bool RunOneAttempt();
     void WaitForNetworkOrWork(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn, int socket);
-    void RunLibrary(_xmpp_ctx_t* ctx, const Callbacks& callbacks);
+    bool RunLibrary(_xmpp_ctx_t* ctx, const Callbacks& callbacks);
     bool SendOutbox(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn);
     bool HasOutbox();
 

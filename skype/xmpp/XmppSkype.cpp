@@ -12,6 +12,8 @@ namespace
 {
 
 const char* const RosterNs = "jabber:iq:roster";
+// How long after a message the server is asked whether it has it.
+const int AckDelayMs = 50;
 // How long a waiting attach request blocks the GUI thread at the most.
 const std::chrono::milliseconds LongestAttachWait(200);
 
@@ -150,8 +152,8 @@ std::shared_ptr<IChatMessage> XmppSkype::SendChatMessage(const wxString& peer, c
     auto message = std::make_shared<XmppChatMessage>(CurrentUserHandle(), text);
     Deliver([message](ISkypeEvents& sink) { sink.MessageStatus(message, SkypeMessageSending); });
     m_unacknowledged.push_back(message);
-    if ( m_pingId.empty() )
-        RequestAcknowledgement();
+    if ( m_pingId.empty() && !m_ackTimer.IsRunning() )
+        m_ackTimer.StartOnce(AckDelayMs);
     return message;
 }
 
@@ -375,6 +377,8 @@ void XmppSkype::ChangeCallStatus(const std::shared_ptr<XmppCall>& call, int stat
 
 void XmppSkype::RequestAcknowledgement()
 {
+    if ( !m_pingId.empty() || m_unacknowledged.empty() )
+        return;
     m_awaitingPing.swap(m_unacknowledged);
     m_unacknowledged.clear();
     m_pingId = wxString::Format("vantor-ack%u", m_nextId++);

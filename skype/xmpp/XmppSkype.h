@@ -14,6 +14,8 @@
 #include "skype/xmpp/XmppInbox.h"
 #include "skype/xmpp/XmppLink.h"
 
+#include <wx/timer.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -100,6 +102,18 @@ private:
 
     // Sent messages wait for a ping answered by the server: the stream is in
     // order, so the answer says the server has every message sent before it.
+    // The ping leaves a moment after the first unacknowledged message, so
+    // that it never stands in the way of a command and its reply.
+    class AckTimer : public wxTimer
+    {
+    public:
+        explicit AckTimer(XmppSkype& client) : m_client(client) {}
+        void Notify() override { m_client.RequestAcknowledgement(); }
+
+    private:
+        XmppSkype& m_client;
+    };
+    AckTimer m_ackTimer{*this};
     std::vector<std::shared_ptr<IChatMessage>> m_unacknowledged;
     std::vector<std::shared_ptr<IChatMessage>> m_awaitingPing;
     wxString m_pingId;
