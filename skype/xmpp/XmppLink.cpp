@@ -376,6 +376,8 @@ bool XmppLink::HasOutbox()
 void XmppLink::HandOverAndWait(Callbacks& callbacks)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    if ( m_stopping )
+        return; // the link is going: nobody would give the stream back
     m_offered = &callbacks;
     wxAppConsole::GetInstance()->CallAfter([this, alive = m_aliveToken] { if ( alive.lock() ) StartServing(); });
     m_wake.wait(lock, [this] { return m_offered == nullptr; });
