@@ -19,11 +19,11 @@ using TestingSupport::TempDir;
 namespace
 {
 
-const wxColour GREY(128, 128, 128);
-const wxColour IDLE(0, 160, 0);
+const wxColour Grey(128, 128, 128);
+const wxColour Idle(0, 160, 0);
 const wxColour IdleOver(0, 0, 200);
-const wxColour OFF(0, 160, 160);
-const wxColour ACTIVE(200, 0, 0);
+const wxColour Off(0, 160, 160);
+const wxColour Active(200, 0, 0);
 const wxColour ActiveOver(220, 220, 0);
 
 const wxRect ButtonRect(100, 80, 40, 30);
@@ -40,7 +40,7 @@ protected:
         wxSkinDocument::DestroyCurrent();
         m_frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, "states", wxImage(),
                                         wxPoint(100, 100));
-        m_frame->SetSkin(Filled(300, 200, GREY));
+        m_frame->SetSkin(Filled(300, 200, Grey));
         m_frame->SetTitleBar(wxRect(0, 0, 300, 20));
         // A frame without a sizer stretches a lone child over its client area.
         new wxWindow(m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1));
@@ -64,10 +64,10 @@ protected:
 
     void LoadSkin()
     {
-        m_dir.Write("idle.png", PngBytes(Filled(40, 30, IDLE)));
+        m_dir.Write("idle.png", PngBytes(Filled(40, 30, Idle)));
         m_dir.Write("idle_over.png", PngBytes(Filled(40, 30, IdleOver)));
-        m_dir.Write("off.png", PngBytes(Filled(40, 30, OFF)));
-        m_dir.Write("active.png", PngBytes(Filled(40, 30, ACTIVE)));
+        m_dir.Write("off.png", PngBytes(Filled(40, 30, Off)));
+        m_dir.Write("active.png", PngBytes(Filled(40, 30, Active)));
         m_dir.Write("active_over.png", PngBytes(Filled(40, 30, ActiveOver)));
         ASSERT_TRUE(wxSkinDocument::Get()->LoadSkin(m_dir.Write("skin.xml", R"(<s><Buttons>
             <button_add normal="idle.png" over="idle_over.png" pos="100,80" size="40,30"/>
@@ -122,7 +122,7 @@ protected:
 TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
 {
     ShowAndWait(*m_frame);
-    EXPECT_EQ(0, StaysOn(IDLE));
+    EXPECT_EQ(0, StaysOn(Idle));
 
     struct Look
     {
@@ -130,8 +130,8 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
         wxColour normal;
         wxColour over;
     };
-    const Look looks[] = {{2, ACTIVE, ActiveOver}, {1, OFF, OFF}, {0, IDLE, IdleOver},
-                          {2, ACTIVE, ActiveOver}};
+    const Look looks[] = {{2, Active, ActiveOver}, {1, Off, Off}, {0, Idle, IdleOver},
+                          {2, Active, ActiveOver}};
     for ( const Look& look : looks )
     {
         SCOPED_TRACE(testing::Message() << "state " << look.state);
