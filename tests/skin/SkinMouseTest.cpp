@@ -61,6 +61,17 @@ protected:
 
     // A frame without a sizer stretches a single child over its whole client
     // area; a second one keeps a lone widget where the test puts it.
+    // A horizontal slider 0..10 at (100, 100): a green track 100 x 20, a
+    // red thumb 10 x 20, yellow under the pointer.
+    wxSkinSlider* AddSlider()
+    {
+        auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 0, 10, wxPoint(100, 100), wxSize(100, 20));
+        slider->SetNormalImage(Filled(100, 20, GREEN));
+        slider->SetStateImage(Filled(10, 20, RED));
+        slider->SetOverImage(Filled(10, 20, YELLOW));
+        return slider;
+    }
+
     void KeepInPlace(wxWindow* frame = nullptr)
     {
         new wxWindow(frame ? frame : m_frame, wxID_ANY, wxPoint(299, 199), wxSize(1, 1));
@@ -331,11 +342,7 @@ TEST_F(SkinMouseTest, CheckBoxTogglesAndRadioGroupsCheckOneAtATime)
 
 TEST_F(SkinMouseTest, SliderThumbIsDraggedAnywhere)
 {
-    auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 0, 10, wxPoint(100, 100),
-                                    wxSize(100, 20));
-    slider->SetNormalImage(Filled(100, 20, GREEN));
-    slider->SetStateImage(Filled(10, 20, RED));
-    slider->SetOverImage(Filled(10, 20, YELLOW));
+    wxSkinSlider* slider = AddSlider();
     std::vector<int> values;
     slider->Bind(wxEVT_SLIDER, [&](wxCommandEvent& event) { values.push_back(event.GetInt()); });
     KeepInPlace();
@@ -387,11 +394,7 @@ TEST_F(SkinMouseTest, SliderWithoutRangeOrThumbImageHasNoThumbToGrab)
     for ( const Case& c : cases )
     {
         SCOPED_TRACE(c.what);
-        auto* slider = new wxSkinSlider(m_frame, wxID_ANY, 0, 10, wxPoint(100, 100),
-                                        wxSize(100, 20));
-        slider->SetNormalImage(Filled(100, 20, GREEN));
-        slider->SetStateImage(Filled(10, 20, RED));
-        slider->SetOverImage(Filled(10, 20, YELLOW));
+        wxSkinSlider* slider = AddSlider();
         std::vector<int> values;
         slider->Bind(wxEVT_SLIDER, [&](wxCommandEvent& event) { values.push_back(event.GetInt()); });
         slider->Refresh();
