@@ -72,6 +72,8 @@ wxString XmppGateway::NextId(const char* kind)
 
 void XmppGateway::OnLinkEvent(const XmppLinkEvent& event)
 {
+    // A reply due at once leaves with this turn of the loop.
+    const SimScheduler::Turn turn(m_scheduler);
     if ( event.kind == XmppLinkEvent::StateChanged )
         OnStateChanged(event);
     else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )

@@ -48,12 +48,12 @@ void SimScheduler::Rearm()
         return;
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.begin()->first - m_clock->Now());
-    // What is due already runs at the loop's next turn: a timer would wait at
-    // least a millisecond for it.
+    // What is due already runs when the owner's open turn ends, else at the
+    // loop's next turn: a timer would wait at least a millisecond for it.
     if ( wait.count() <= 0 )
     {
         Stop();
-        if ( !m_runQueued )
+        if ( !m_runQueued && m_openTurns == 0 )
         {
             m_runQueued = true;
             CallAfter(&SimScheduler::RunQueued);
@@ -64,6 +64,21 @@ void SimScheduler::Rearm()
     // would wait for real time.
     if ( m_clock->RunsByItself() )
         Start(static_cast<int>(wait.count()), wxTIMER_ONE_SHOT);
+}
+
+SimScheduler::Turn::Turn(SimScheduler& scheduler)
+    : m_scheduler(scheduler)
+{
+    ++m_scheduler.m_openTurns;
+}
+
+SimScheduler::Turn::~Turn()
+{
+    // Still open meanwhile, so that what the actions schedule for now runs
+    // here too.
+    if ( m_scheduler.m_openTurns == 1 )
+        m_scheduler.Notify();
+    --m_scheduler.m_openTurns;
 }
 
 void SimScheduler::RunQueued()

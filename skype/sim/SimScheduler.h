@@ -33,6 +33,22 @@ public:
 
     SimClock& Clock() const { return *m_clock; }
 
+    // Opened by the owner around the events it handles in one turn of the
+    // loop: what falls due meanwhile runs when the scope closes, still in
+    // that turn (but never inside the call that scheduled it), instead of
+    // waking the loop for another turn.
+    class Turn
+    {
+    public:
+        explicit Turn(SimScheduler& scheduler);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        SimScheduler& m_scheduler;
+    };
+
     void Notify() override;
 
 private:
@@ -45,6 +61,7 @@ private:
 
     std::shared_ptr<SimClock> m_clock;
     bool m_runQueued = false;
+    int m_openTurns = 0;
     std::multimap<SimClock::Time, Action> m_queue;
     std::weak_ptr<void> m_owner;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+
 #include <chrono>
 #include <vector>
 
@@ -58,6 +60,27 @@ TEST(SimSchedulerTest, ActionsRunInOrderOfDueTimeEachAtItsOwnTime)
     EXPECT_EQ((std::vector<wxString>{ "late@0" }), ran);
     clock->Advance(11);
     EXPECT_EQ((std::vector<wxString>{ "late@0", "a@10", "b@10", "now@10", "d@12", "c@15" }), ran);
+}
+
+TEST(SimSchedulerTest, WhatFallsDueDuringAnOpenTurnRunsWhenTheTurnEnds)
+{
+    SimScheduler scheduler(MakeSteadySimClock());
+    std::vector<int> ran;
+    {
+        const SimScheduler::Turn turn(scheduler);
+        scheduler.After(0, [&]
+        {
+            ran.push_back(1);
+            scheduler.After(0, [&] { ran.push_back(2); });
+            EXPECT_EQ(1u, ran.size()) << "an action inside the call";
+        });
+        scheduler.After(30, [&] { ran.push_back(3); });
+        EXPECT_TRUE(ran.empty()) << "an action inside the call";
+    }
+    EXPECT_EQ((std::vector<int>{ 1, 2 }), ran) << "what was due waited for another turn";
+    EXPECT_FALSE(wxTheApp->HasPendingEvents()) << "the loop was woken for nothing";
+
+    ASSERT_TRUE(RunLoopUntil([&] { return ran.size() == 3; }));
 }
 
 } // anonymous namespace
