@@ -76,8 +76,8 @@ void XmppGateway::OnLinkEvent(const XmppLinkEvent& event)
     const SimScheduler::Turn turn(m_scheduler);
     if ( event.kind == XmppLinkEvent::StateChanged )
         OnStateChanged(event);
-    else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
-        OnStanza(*stanza);
+    else if ( event.stanza )
+        OnStanza(XmppStanza::Received(event.stanza));
 }
 
 void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
@@ -172,17 +172,17 @@ void XmppGateway::OnIq(const XmppStanza::Received& stanza)
 // gateway does not get, and has not asked for yet, is asked now.
 void XmppGateway::OnRoster(const XmppStanza::Received& stanza)
 {
-    const wxXmlNode* query = stanza.Child("query", RosterNs);
+    const XmppElement* query = stanza.Child("query", RosterNs);
     for ( const wxString& owner : m_config.owners )
     {
         bool subscribed = false;
-        for ( const wxXmlNode* item = query->GetChildren(); item; item = item->GetNext() )
+        for ( const XmppElement& item : query->children )
         {
-            if ( item->GetName() != "item" || OwnerFilter::Key(item->GetAttribute("jid")) != owner )
+            if ( item.name != "item" || OwnerFilter::Key(item.Attribute("jid")) != owner )
                 continue;
-            const wxString subscription = item->GetAttribute("subscription");
+            const wxString subscription = item.Attribute("subscription");
             subscribed = subscription == "to" || subscription == "both"
-                         || item->GetAttribute("ask") == "subscribe";
+                         || item.Attribute("ask") == "subscribe";
         }
         if ( !subscribed )
             Send(XmppStanza::Presence("subscribe", owner));
@@ -221,8 +221,8 @@ void XmppGateway::OnOwnerPresence(const wxString& owner, const XmppStanza::Recei
 void XmppGateway::OnOwnerMessage(const wxString& owner, const XmppStanza::Received& stanza)
 {
     for ( const char* signal : CallSignals )
-        if ( const wxXmlNode* element = stanza.Child(signal, XmppStanza::JingleMessageNs) )
-            return OnCallSignal(owner, signal, element->GetAttribute("id"));
+        if ( const XmppElement* element = stanza.Child(signal, XmppStanza::JingleMessageNs) )
+            return OnCallSignal(owner, signal, element->Attribute("id"));
 
     const std::optional<wxString> body = stanza.ChildText("body");
     if ( !body || stanza.Type() == "error" || stanza.Type() == "groupchat" )

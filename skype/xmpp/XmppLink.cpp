@@ -45,6 +45,34 @@ std::mutex& LibraryTurnLock()
     return lock;
 }
 
+// The library's tree of a received stanza as our own. Elements nested deeper
+// than anything the program reads are left out, so that no stanza, however
+// deep, can exhaust the stack.
+XmppElement ElementOf(xmpp_stanza_t* stanza, int depth = 0)
+{
+    const int DeepestElement = 32;
+    XmppElement element;
+    if ( const char* name = xmpp_stanza_get_name(stanza) )
+        element.name = name;
+    std::vector<const char*> attributes(2 * static_cast<size_t>(xmpp_stanza_get_attribute_count(stanza)));
+    const int filled = xmpp_stanza_get_attributes(stanza, attributes.data(), static_cast<int>(attributes.size()));
+    for ( int i = 0; i + 1 < filled; i += 2 )
+        element.attributes.emplace_back(attributes[i], attributes[i + 1]);
+    for ( xmpp_stanza_t* child = xmpp_stanza_get_children(stanza); child; child = xmpp_stanza_get_next(child) )
+    {
+        if ( xmpp_stanza_is_text(child) )
+        {
+            if ( const char* text = xmpp_stanza_get_text_ptr(child) )
+                element.text += text;
+        }
+        else if ( xmpp_stanza_is_tag(child) && depth < DeepestElement )
+        {
+            element.children.push_back(ElementOf(child, depth + 1));
+        }
+    }
+    return element;
+}
+
 void InitialiseLibraryOnce()
 {
     static std::once_flag once;
@@ -125,16 +153,10 @@ struct XmppLink::Callbacks
     {
         auto* self = static_cast<Callbacks*>(userdata);
         ++self->stanzasReceived;
-        char* text = nullptr;
-        size_t length = 0;
-        if ( xmpp_stanza_to_text(stanza, &text, &length) == XMPP_EOK )
-        {
-            XmppLinkEvent event;
-            event.kind = XmppLinkEvent::Stanza;
-            event.xml.assign(text, length);
-            xmpp_free(self->ctx, text);
-            self->link->Deliver(event);
-        }
+        XmppLinkEvent event;
+        event.kind = XmppLinkEvent::Stanza;
+        event.stanza = std::make_shared<const XmppElement>(ElementOf(stanza));
+        self->link->Deliver(event);
 
         const char* id = xmpp_stanza_get_id(stanza);
         const char* type = xmpp_stanza_get_type(stanza);
@@ -297,7 +319,7 @@ bool XmppLink::RunOneAttempt()
         }
         WaitForNetworkOrWork(ctx, conn, callbacks.socket);
         RunLibrary(ctx, callbacks);
-        if ( callbacks.signedIn && SendOutbox(ctx, conn) )
+        if ( callbacks.signedIn && SendOutbox(conn) )
             RunLibrary(ctx, callbacks);
         if ( m_stopping )
         {
@@ -409,7 +431,7 @@ void XmppLink::ServeTurn(bool fromEventLoop)
     bool traffic = false;
     do
     {
-        traffic |= SendOutbox(m_served->ctx, m_served->conn);
+        traffic |= SendOutbox(m_served->conn);
         traffic |= RunLibrary(m_served->ctx, *m_served);
         if ( !DeliverCollected(fromEventLoop) )
             return; // the link is gone
@@ -454,22 +476,18 @@ void XmppLink::GiveBack()
     m_wake.notify_all();
 }
 
-bool XmppLink::SendOutbox(xmpp_ctx_t* ctx, xmpp_conn_t* conn)
+bool XmppLink::SendOutbox(xmpp_conn_t* conn)
 {
     std::deque<std::string> outgoing;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         outgoing.swap(m_outbox);
     }
+    // The stanzas are our own builders' well-formed text: they go as they
+    // are, without being parsed into the library's tree and printed again.
     std::lock_guard<std::mutex> turn(LibraryTurnLock());
     for ( const std::string& xml : outgoing )
-    {
-        if ( xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str()) )
-        {
-            xmpp_send(conn, stanza);
-            xmpp_stanza_release(stanza);
-        }
-    }
+        xmpp_send_raw(conn, xml.data(), xml.size());
     return !outgoing.empty();
 }
 

@@ -9,7 +9,10 @@
 //
 // Everything the link reports reaches the listener on the network thread, or
 // on the owner's thread while that serves the stream (see XmppServing): the
-// owner hands it on to its own thread. Stanzas travel as XML text.
+// owner hands it on to its own thread. Stanzas leave as XML text and arrive
+// as the elements the stream's parser read.
+
+#include "skype/xmpp/XmppElement.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,12 +54,12 @@ struct XmppLinkEvent
         // ("The server example.org cannot be reached"), for Refused the
         // reason alone ("not authorised")
         StateChanged,
-        Stanza         // xml holds one stanza received from the server
+        Stanza         // stanza holds one stanza received from the server
     };
     Kind kind = StateChanged;
     XmppLinkState state = XmppLinkState::Idle;
     std::string reason;
-    std::string xml;
+    std::shared_ptr<const XmppElement> stanza;
     // Reported on the main thread from its event loop, outside any call of
     // the owner's: the owner may handle it at once.
     bool fromEventLoop = false;
@@ -95,8 +98,9 @@ public:
 
     // Starts connecting; does nothing while started.
     void Start();
-    // Queues one stanza (XML text) for the stream; stanzas queued while the
-    // link is not online wait for the next sign-in. Thread-safe.
+    // Queues one stanza for the stream, as well-formed XML text (XmppStanza
+    // makes it): it goes out as it is. Stanzas queued while the link is not
+    // online wait for the next sign-in. Thread-safe.
     void Send(std::string stanzaXml);
     // A retrying link tries again now instead of after its pause.
     void RetryNow();
@@ -112,7 +116,7 @@ private:
     bool RunOneAttempt();
     void WaitForNetworkOrWork(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn, int socket);
     bool RunLibrary(_xmpp_ctx_t* ctx, const Callbacks& callbacks);
-    bool SendOutbox(_xmpp_ctx_t* ctx, _xmpp_conn_t* conn);
+    bool SendOutbox(_xmpp_conn_t* conn);
     bool HasOutbox();
 
     // Serving from the main loop: the network thread offers the stream and

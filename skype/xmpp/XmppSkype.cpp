@@ -169,8 +169,8 @@ void XmppSkype::OnLinkEvent(const XmppLinkEvent& event)
     m_handlingLoopEvent = event.fromEventLoop;
     if ( event.kind == XmppLinkEvent::StateChanged )
         OnStateChanged(event);
-    else if ( std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml) )
-        OnStanza(*stanza);
+    else if ( event.stanza )
+        OnStanza(XmppStanza::Received(event.stanza));
     m_handlingLoopEvent = false;
 }
 
@@ -253,23 +253,23 @@ void XmppSkype::OnRoster(const XmppStanza::Received& stanza)
     else if ( !push )
         return;
 
-    const wxXmlNode* query = stanza.Child("query", RosterNs);
-    for ( const wxXmlNode* item = query->GetChildren(); item; item = item->GetNext() )
+    const XmppElement* query = stanza.Child("query", RosterNs);
+    for ( const XmppElement& item : query->children )
     {
-        if ( item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item" )
+        if ( item.name != "item" )
             continue;
-        const wxString jid = XmppStanza::BareJid(item->GetAttribute("jid"));
+        const wxString jid = XmppStanza::BareJid(item.Attribute("jid"));
         if ( jid.empty() )
             continue;
         Contact* known = FindContact(jid);
-        if ( item->GetAttribute("subscription") == "remove" )
+        if ( item.Attribute("subscription") == "remove" )
         {
             m_roster.erase(std::remove_if(m_roster.begin(), m_roster.end(),
                                           [&](const Contact& c) { return c.jid == jid; }),
                            m_roster.end());
             continue;
         }
-        const wxString name = item->GetAttribute("name");
+        const wxString name = item.Attribute("name");
         Contact contact{ jid, name.empty() ? XmppStanza::LocalPart(jid) : name,
                          known ? known->onlineStatus : 0 };
         if ( known )
@@ -340,10 +340,10 @@ bool XmppSkype::OnCallSignal(const XmppStanza::Received& stanza)
 {
     for ( const char* element : { "propose", "retract", "reject", "finish" } )
     {
-        const wxXmlNode* signal = stanza.Child(element, XmppStanza::JingleMessageNs);
+        const XmppElement* signal = stanza.Child(element, XmppStanza::JingleMessageNs);
         if ( !signal )
             continue;
-        const wxString id = signal->GetAttribute("id");
+        const wxString id = signal->Attribute("id");
         if ( id.empty() )
             return true;
         auto known = std::find_if(m_calls.begin(), m_calls.end(),

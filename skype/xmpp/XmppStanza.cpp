@@ -1,8 +1,5 @@
 #include "skype/xmpp/XmppStanza.h"
 
-#include <wx/log.h>
-#include <wx/sstream.h>
-
 namespace XmppStanza
 {
 
@@ -77,33 +74,10 @@ std::string RosterRequest(const wxString& id)
     return "<iq" + Attr("type", "get") + Attr("id", id) + "><query xmlns='jabber:iq:roster'/></iq>";
 }
 
-std::optional<Received> Received::Parse(const std::string& xml)
+std::optional<wxString> Received::ChildText(const char* name) const
 {
-    Received stanza;
-    stanza.m_document = std::make_shared<wxXmlDocument>();
-    wxStringInputStream input(wxString::FromUTF8(xml.data(), xml.size()));
-    wxLogNull quiet;
-    if ( !stanza.m_document->Load(input) || !stanza.m_document->GetRoot() )
-        return std::nullopt;
-    stanza.m_root = stanza.m_document->GetRoot();
-    return stanza;
-}
-
-const wxXmlNode* Received::Child(const wxString& name, const wxString& ns) const
-{
-    for ( const wxXmlNode* child = m_root->GetChildren(); child; child = child->GetNext() )
-    {
-        if ( child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name
-             && (ns.empty() || child->GetAttribute("xmlns") == ns) )
-            return child;
-    }
-    return nullptr;
-}
-
-std::optional<wxString> Received::ChildText(const wxString& name) const
-{
-    if ( const wxXmlNode* child = Child(name) )
-        return child->GetNodeContent();
+    if ( const XmppElement* child = Child(name) )
+        return wxString::FromUTF8(child->text);
     return std::nullopt;
 }
 

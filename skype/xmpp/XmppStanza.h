@@ -1,11 +1,12 @@
 #pragma once
 
-// Building the few stanzas the program sends, and reading the ones it
-// receives, as XML text. Outside text is escaped, and characters that XML
-// cannot carry are left out, so no body can break the stream.
+// Building the few stanzas the program sends, as XML text, and reading the
+// ones it receives. Outside text is escaped, and characters that XML cannot
+// carry are left out, so no body can break the stream.
+
+#include "skype/xmpp/XmppElement.h"
 
 #include <wx/string.h>
-#include <wx/xml/xml.h>
 
 #include <memory>
 #include <optional>
@@ -31,21 +32,23 @@ std::string RosterRequest(const wxString& id);
 class Received
 {
 public:
-    static std::optional<Received> Parse(const std::string& xml);
+    explicit Received(std::shared_ptr<const XmppElement> root) : m_root(std::move(root)) {}
 
-    wxString Name() const { return m_root->GetName(); }
-    wxString Attribute(const wxString& name) const { return m_root->GetAttribute(name); }
+    wxString Name() const { return wxString::FromUTF8(m_root->name); }
+    wxString Attribute(const char* name) const { return m_root->Attribute(name); }
     wxString From() const { return Attribute("from"); }
     wxString Type() const { return Attribute("type"); }
     wxString Id() const { return Attribute("id"); }
-    // The first child element of that name whose xmlns is ns (any ns when empty).
-    const wxXmlNode* Child(const wxString& name, const wxString& ns = wxString()) const;
+    // The first child element of that name whose xmlns is ns (any ns when null).
+    const XmppElement* Child(const char* name, const char* ns = nullptr) const
+    {
+        return m_root->Child(name, ns);
+    }
     // The text of the first child element of that name, or nothing.
-    std::optional<wxString> ChildText(const wxString& name) const;
+    std::optional<wxString> ChildText(const char* name) const;
 
 private:
-    std::shared_ptr<wxXmlDocument> m_document;
-    wxXmlNode* m_root = nullptr;
+    std::shared_ptr<const XmppElement> m_root;
 };
 
 // "alice@example.org/desk" gives "alice@example.org".

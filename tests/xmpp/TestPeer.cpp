@@ -23,16 +23,14 @@ void TestPeer::OnEvent(const XmppLinkEvent& event)
 {
     if ( event.kind != XmppLinkEvent::Stanza )
         return;
+    const XmppStanza::Received stanza(event.stanza);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_received.push_back(event.xml);
+        m_received.push_back(stanza);
     }
-    if ( !m_acceptSubscriptions )
-        return;
-    const std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(event.xml);
-    if ( stanza && stanza->Name() == "presence" && stanza->Type() == "subscribe" )
+    if ( m_acceptSubscriptions && stanza.Name() == "presence" && stanza.Type() == "subscribe" )
     {
-        const wxString from = XmppStanza::BareJid(stanza->From());
+        const wxString from = XmppStanza::BareJid(stanza.From());
         m_link->Send(XmppStanza::Presence("subscribed", from));
         m_link->Send(XmppStanza::Presence("subscribe", from));
     }
@@ -52,16 +50,15 @@ bool TestPeer::WaitFor(const std::function<bool(const XmppStanza::Received&)>& t
     size_t seen = 0;
     for ( ;; )
     {
-        std::vector<std::string> fresh;
+        std::vector<XmppStanza::Received> fresh;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             fresh.assign(m_received.begin() + seen, m_received.end());
             seen = m_received.size();
         }
-        for ( const std::string& xml : fresh )
+        for ( const XmppStanza::Received& stanza : fresh )
         {
-            const std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(xml);
-            if ( stanza && test(*stanza) )
+            if ( test(stanza) )
                 return true;
         }
         if ( std::chrono::steady_clock::now() >= until )
@@ -72,20 +69,18 @@ bool TestPeer::WaitFor(const std::function<bool(const XmppStanza::Received&)>& t
 
 std::vector<wxString> TestPeer::Bodies()
 {
-    std::vector<std::string> received;
+    std::vector<XmppStanza::Received> received;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         received = m_received;
     }
     std::vector<wxString> bodies;
-    for ( const std::string& xml : received )
+    for ( const XmppStanza::Received& stanza : received )
     {
-        const std::optional<XmppStanza::Received> stanza = XmppStanza::Received::Parse(xml);
-        if ( stanza && stanza->Name() == "message" )
-        {
-            if ( std::optional<wxString> body = stanza->ChildText("body") )
-                bodies.push_back(*body);
-        }
+        if ( stanza.Name() != "message" )
+            continue;
+        if ( std::optional<wxString> body = stanza.ChildText("body") )
+            bodies.push_back(*body);
     }
     return bodies;
 }

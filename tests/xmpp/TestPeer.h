@@ -32,7 +32,7 @@ private:
     void OnEvent(const XmppLinkEvent& event);
 
     std::mutex m_mutex;
-    std::vector<std::string> m_received;
+    std::vector<XmppStanza::Received> m_received;
     bool m_acceptSubscriptions = false;
     std::unique_ptr<XmppLink> m_link;
 };
