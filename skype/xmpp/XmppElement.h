@@ -20,4 +20,7 @@ struct XmppElement
     wxString Attribute(const char* attribute) const;
     // The first child element of that name whose xmlns is ns (any ns when null).
     const XmppElement* Child(const char* childName, const char* ns = nullptr) const;
+
+private:
+    const std::string* Find(const char* attribute) const;
 };

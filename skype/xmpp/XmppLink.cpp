@@ -46,8 +46,8 @@ std::mutex& LibraryTurnLock()
 }
 
 // The library's tree of a received stanza as our own. Elements nested deeper
-// than anything the program reads are left out, so that no stanza, however
-// deep, can exhaust the stack.
+// than anything the program reads are left out, so that copying a stanza,
+// however deep, cannot exhaust the stack.
 XmppElement ElementOf(xmpp_stanza_t* stanza, int depth = 0)
 {
     const int DeepestElement = 32;
