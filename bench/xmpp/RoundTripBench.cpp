@@ -4,6 +4,7 @@
 // panel's event. Beside it, the least any two clients can do with the same
 // server: two accounts of bare libstrophe, one echoing the other's message.
 
+#include "BareClient.h"
 #include "support/Comparison.h"
 #include "xmpp/XmppServer.h"
 
@@ -12,20 +13,15 @@
 #include "skype/xmpp/XmppSkype.h"
 
 #include <benchmark/benchmark.h>
-#include <strophe.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/process.h>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -40,6 +36,64 @@ XmppServer& Server()
     static XmppServer server({ { "panel", "panel-pw" }, { "gate", "gate-pw" },
                                { "ping", "ping-pw" }, { "pong", "pong-pw" } });
     return server;
+}
+
+// Time a process's main thread has spent on a CPU so far, in microseconds.
+double CpuMicroseconds(long pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    return pid > 0 && file >> nanoseconds ? nanoseconds / 1000.0 : 0;
+}
+
+long ServerPid()
+{
+    std::ifstream file((Server().Folder() + "/prosody.pid").utf8_string());
+    long pid = 0;
+    return file >> pid ? pid : 0;
+}
+
+// Counts the CPU time the server and the answering program spend per round
+// trip, beside the benchmark's own CPU time.
+class CpuCounters
+{
+public:
+    explicit CpuCounters(long peerPid)
+        : m_peerPid(peerPid), m_serverPid(ServerPid()),
+          m_peerStart(CpuMicroseconds(m_peerPid)), m_serverStart(CpuMicroseconds(m_serverPid))
+    {
+    }
+
+    void Report(benchmark::State& state) const
+    {
+        state.counters["server_us"] = benchmark::Counter(CpuMicroseconds(m_serverPid) - m_serverStart,
+                                                         benchmark::Counter::kAvgIterations);
+        if ( m_peerPid > 0 )
+            state.counters["peer_us"] = benchmark::Counter(CpuMicroseconds(m_peerPid) - m_peerStart,
+                                                           benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long m_peerPid;
+    long m_serverPid;
+    double m_peerStart;
+    double m_serverStart;
+};
+
+// Round trips for a while before the measured ones. Each run starts the
+// programs afresh, and their first round trips are the slowest (the first
+// 100 ms of the gateway's run take up to twice as long as the rest): symbols
+// are bound on first use, pages copied after the fork are touched, and the
+// presence and greetings of the sign-in are still on their way.
+bool WarmUp(const std::function<bool()>& roundTrip)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while ( std::chrono::steady_clock::now() < until )
+    {
+        if ( !roundTrip() )
+            return false;
+    }
+    return true;
 }
 
 // Runs the GUI event loop until the condition holds; false after the timeout.
@@ -84,6 +138,8 @@ public:
         if ( m_pid > 0 )
             wxProcess::Kill(m_pid, wxSIGTERM);
     }
+
+    long Pid() const { return m_pid; }
 
 private:
     long m_pid = 0;
@@ -138,6 +194,12 @@ void BM_PanelToGatewayRoundTrip(benchmark::State& state)
         state.SkipWithError("the gateway never spoke to the panel");
         return;
     }
+    if ( !WarmUp([&panel] { return panel.RoundTrip(); }) )
+    {
+        state.SkipWithError("a reply did not come back");
+        return;
+    }
+    const CpuCounters cpu(gateway.Pid());
     for ( auto _ : state )
     {
         if ( !panel.RoundTrip() )
@@ -146,89 +208,93 @@ void BM_PanelToGatewayRoundTrip(benchmark::State& state)
             return;
         }
     }
+    cpu.Report(state);
 }
 BENCHMARK(BM_PanelToGatewayRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Two bare libstrophe clients: pong echoes every message, ping counts the
-// echoes. In one loop, both connections share one context served by the
-// benchmark's thread, which no two programs can do; in two loops, pong has a
-// context and a thread of its own, as the gateway program has beside the
-// panel.
+// Two bare libstrophe clients: pong answers every message, ping counts the
+// answers. As two programs, pong runs in a process of its own, as the gateway
+// program does beside the panel. In two loops, pong has a context and a
+// thread of its own in this process; in one loop, both connections share one
+// context served by the benchmark's thread, which no two programs can do.
 class BarePingPong
 {
 public:
-    enum Shape { OneLoop, TwoLoops };
+    enum Shape { TwoPrograms, TwoLoops, OneLoop };
 
     explicit BarePingPong(Shape shape)
+        : m_shape(shape)
     {
         xmpp_initialize();
         m_pingCtx = xmpp_ctx_new(nullptr, nullptr);
-        m_pongCtx = shape == OneLoop ? m_pingCtx : xmpp_ctx_new(nullptr, nullptr);
-        m_pong = Connect(m_pongCtx, "pong@localhost", "pong-pw", &BarePingPong::OnPing);
         if ( shape == TwoLoops )
         {
+            m_pongCtx = xmpp_ctx_new(nullptr, nullptr);
+            m_pong = Connect(m_pongCtx, BareClient::PongJid, BareClient::PongPassword,
+                             &BareClient::AnswerPing);
             m_pongLoop = std::thread([this] { while ( !m_stopping ) xmpp_run_once(m_pongCtx, 1); });
             // libstrophe signs in one client at a time per process (see XmppLink).
             RunUntil([this] { return m_connected == 1; });
         }
-        m_ping = Connect(m_pingCtx, "ping@localhost", "ping-pw", &BarePingPong::OnEcho);
+        if ( shape == OneLoop )
+        {
+            m_pongCtx = m_pingCtx;
+            m_pong = Connect(m_pongCtx, BareClient::PongJid, BareClient::PongPassword,
+                             &BareClient::AnswerPing);
+        }
+        m_ping = Connect(m_pingCtx, BareClient::PingJid, BareClient::PingPassword, &BarePingPong::OnAnswer);
+        if ( shape == TwoPrograms && RunUntil([this] { return m_connected == 1; }) )
+            m_pongPid = wxExecute(wxString::Format("\"%s\" %u \"%s\"", VANTOR_BARE_PONG_PROGRAM,
+                                                   Server().Port(), Server().CaFile()),
+                                  wxEXEC_ASYNC);
     }
     ~BarePingPong()
     {
         m_stopping = true;
         if ( m_pongLoop.joinable() )
             m_pongLoop.join();
+        if ( m_pongPid > 0 )
+            wxProcess::Kill(m_pongPid, wxSIGTERM);
         for ( xmpp_conn_t* conn : { m_ping, m_pong } )
-            xmpp_disconnect(conn);
+            if ( conn )
+                xmpp_disconnect(conn);
         for ( int i = 0; i < 20; ++i )
         {
             xmpp_run_once(m_pingCtx, 5);
-            if ( m_pongCtx != m_pingCtx )
+            if ( m_pongCtx && m_pongCtx != m_pingCtx )
                 xmpp_run_once(m_pongCtx, 0);
         }
-        xmpp_conn_release(m_ping);
-        xmpp_conn_release(m_pong);
-        if ( m_pongCtx != m_pingCtx )
+        for ( xmpp_conn_t* conn : { m_ping, m_pong } )
+            if ( conn )
+                xmpp_conn_release(conn);
+        if ( m_pongCtx && m_pongCtx != m_pingCtx )
             xmpp_ctx_free(m_pongCtx);
         xmpp_ctx_free(m_pingCtx);
     }
 
+    // Pong's process when it is a program of its own, else 0.
+    long PongPid() const { return m_pongPid; }
+
+    // Both signed in; pong in a program of its own has said it is there.
     bool Online()
     {
+        if ( m_shape == TwoPrograms )
+            return RunUntil([this] { return m_answers > 0; });
         return RunUntil([this] { return m_connected == 2; });
     }
 
     bool RoundTrip()
     {
-        const int before = m_echoes;
-        xmpp_stanza_t* message = xmpp_message_new(m_pingCtx, "chat", "pong@localhost", nullptr);
-        xmpp_message_set_body(message, "cam1");
-        xmpp_send(m_ping, message);
-        xmpp_stanza_release(message);
-        return RunUntil([&] { return m_echoes > before; });
+        const int before = m_answers;
+        BareClient::SendChat(m_ping, BareClient::PongJid, "cam1");
+        return RunUntil([&] { return m_answers > before; });
     }
 
 private:
     xmpp_conn_t* Connect(xmpp_ctx_t* ctx, const char* jid, const char* password, xmpp_handler onMessage)
     {
-        xmpp_conn_t* conn = xmpp_conn_new(ctx);
-        // As the program's own link: no stream management.
-        xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS | XMPP_CONN_FLAG_DISABLE_SM);
-        xmpp_conn_set_jid(conn, jid);
-        xmpp_conn_set_pass(conn, password);
-        xmpp_conn_set_cafile(conn, Server().CaFile().utf8_str());
-        xmpp_conn_set_sockopt_callback(conn, &BarePingPong::OnSocket);
-        xmpp_handler_add(conn, onMessage, nullptr, "message", nullptr, this);
-        xmpp_connect_client(conn, "127.0.0.1", Server().Port(), &BarePingPong::OnConnection, this);
-        return conn;
-    }
-
-    // Like the program's own link: small messages leave at once.
-    static int OnSocket(xmpp_conn_t* conn, void* socket)
-    {
-        const int on = 1;
-        setsockopt(*static_cast<int*>(socket), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-        return xmpp_sockopt_cb_keepalive(conn, socket);
+        return BareClient::Connect(ctx, jid, password, Server().Port(), Server().CaFile().utf8_str(),
+                                   &BarePingPong::OnConnection, onMessage, this);
     }
 
     bool RunUntil(const std::function<bool()>& condition)
@@ -244,38 +310,27 @@ private:
     {
         if ( event != XMPP_CONN_CONNECT )
             return;
-        xmpp_stanza_t* presence = xmpp_presence_new(xmpp_conn_get_context(conn));
-        xmpp_send(conn, presence);
-        xmpp_stanza_release(presence);
+        BareClient::SendPresence(conn);
         ++static_cast<BarePingPong*>(userdata)->m_connected;
     }
 
-    static int OnPing(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void*)
+    static int OnAnswer(xmpp_conn_t*, xmpp_stanza_t* stanza, void* userdata)
     {
-        if ( !xmpp_stanza_get_child_by_name(stanza, "body") )
-            return 1;
-        xmpp_stanza_t* reply = xmpp_message_new(xmpp_conn_get_context(conn), "chat", "ping@localhost", nullptr);
-        xmpp_message_set_body(reply, "Cam1 is selected!!!");
-        xmpp_send(conn, reply);
-        xmpp_stanza_release(reply);
+        if ( BareClient::HasBody(stanza) )
+            ++static_cast<BarePingPong*>(userdata)->m_answers;
         return 1;
     }
 
-    static int OnEcho(xmpp_conn_t*, xmpp_stanza_t* stanza, void* userdata)
-    {
-        if ( xmpp_stanza_get_child_by_name(stanza, "body") )
-            ++static_cast<BarePingPong*>(userdata)->m_echoes;
-        return 1;
-    }
-
+    const Shape m_shape;
     xmpp_ctx_t* m_pingCtx = nullptr;
     xmpp_ctx_t* m_pongCtx = nullptr;
     xmpp_conn_t* m_ping = nullptr;
     xmpp_conn_t* m_pong = nullptr;
+    long m_pongPid = 0;
     std::thread m_pongLoop;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_connected{0};
-    int m_echoes = 0;
+    int m_answers = 0;
 };
 
 void RunBarePingPong(benchmark::State& state, BarePingPong::Shape shape)
@@ -291,6 +346,12 @@ void RunBarePingPong(benchmark::State& state, BarePingPong::Shape shape)
         state.SkipWithError("the two accounts did not sign in");
         return;
     }
+    if ( !WarmUp([&pingPong] { return pingPong.RoundTrip(); }) )
+    {
+        state.SkipWithError("an echo did not come back");
+        return;
+    }
+    const CpuCounters cpu(pingPong.PongPid());
     for ( auto _ : state )
     {
         if ( !pingPong.RoundTrip() )
@@ -299,13 +360,14 @@ void RunBarePingPong(benchmark::State& state, BarePingPong::Shape shape)
             return;
         }
     }
+    cpu.Report(state);
 }
 
-void BM_BarePingPongInOneLoop(benchmark::State& state)
+void BM_BarePingPongBetweenTwoPrograms(benchmark::State& state)
 {
-    RunBarePingPong(state, BarePingPong::OneLoop);
+    RunBarePingPong(state, BarePingPong::TwoPrograms);
 }
-BENCHMARK(BM_BarePingPongInOneLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePingPongBetweenTwoPrograms)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BarePingPongInTwoLoops(benchmark::State& state)
 {
@@ -313,11 +375,21 @@ void BM_BarePingPongInTwoLoops(benchmark::State& state)
 }
 BENCHMARK(BM_BarePingPongInTwoLoops)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The goal holds against two clients, each in its own loop, as the panel and
-// the gateway are; the one-loop figure is printed beside it for reference.
+void BM_BarePingPongInOneLoop(benchmark::State& state)
+{
+    RunBarePingPong(state, BarePingPong::OneLoop);
+}
+BENCHMARK(BM_BarePingPongInOneLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The goal holds against two bare programs, as the panel and the gateway are
+// two programs; the figures against clients sharing this process are printed
+// beside it for reference.
 const bool Compared = (BenchSupport::Compare("gateway command round trip over XMPP",
                                               "BM_PanelToGatewayRoundTrip/real_time",
-                                              "BM_BarePingPongInTwoLoops/real_time", 1.5),
+                                              "BM_BarePingPongBetweenTwoPrograms/real_time", 1.5),
+                       BenchSupport::Compare("  the same against bare clients in two threads of one process",
+                                             "BM_PanelToGatewayRoundTrip/real_time",
+                                             "BM_BarePingPongInTwoLoops/real_time", 0),
                        BenchSupport::Compare("  the same against one loop serving both bare clients",
                                              "BM_PanelToGatewayRoundTrip/real_time",
                                              "BM_BarePingPongInOneLoop/real_time", 0),
