@@ -46,20 +46,13 @@ double CpuMicroseconds(long pid)
     return pid > 0 && file >> nanoseconds ? nanoseconds / 1000.0 : 0;
 }
 
-long ServerPid()
-{
-    std::ifstream file((Server().Folder() + "/prosody.pid").utf8_string());
-    long pid = 0;
-    return file >> pid ? pid : 0;
-}
-
 // Counts the CPU time the server and the answering program spend per round
 // trip, beside the benchmark's own CPU time.
 class CpuCounters
 {
 public:
     explicit CpuCounters(long peerPid)
-        : m_peerPid(peerPid), m_serverPid(ServerPid()),
+        : m_peerPid(peerPid), m_serverPid(Server().Pid()),
           m_peerStart(CpuMicroseconds(m_peerPid)), m_serverStart(CpuMicroseconds(m_serverPid))
     {
     }

@@ -130,6 +130,20 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
     EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam Status 5 <&>"), int(SkypeMessageReceived)),
               m_events->messages[0]);
 
+    // Elements nested far deeper than any stanza the program reads are left
+    // out; the body beside them is still read.
+    m_events->messages.clear();
+    const int depth = 2000;
+    std::string nested;
+    for ( int i = 0; i < depth; ++i )
+        nested += "<x xmlns='urn:example:deep'>";
+    for ( int i = 0; i < depth; ++i )
+        nested += "</x>";
+    gate->Send("<message type='chat' to='alice@localhost'>" + nested + "<body>Cam1 is selected!!!</body></message>");
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty(); }, 10000));
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam1 is selected!!!"), int(SkypeMessageReceived)),
+              m_events->messages[0]);
+
     m_events->messages.clear();
     client->CreateChatWith("gate@localhost")->SendMessage(wxString("cam1 ") + wxUniChar(1) + "'\"");
     ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)

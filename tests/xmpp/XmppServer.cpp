@@ -71,16 +71,20 @@ bool XmppServer::Start(const std::vector<std::pair<wxString, wxString>>& account
     return RunQuietly(command);
 }
 
+long XmppServer::Pid() const
+{
+    wxString text;
+    wxFFile file(m_folder + "/prosody.pid");
+    long pid = 0;
+    if ( file.IsOpened() && file.ReadAll(&text) && text.Trim().ToLong(&pid) && pid > 0 )
+        return pid;
+    return 0;
+}
+
 void XmppServer::Kill()
 {
-    wxString pid;
-    wxFFile file(m_folder + "/prosody.pid");
-    if ( file.IsOpened() && file.ReadAll(&pid) )
-    {
-        long value = 0;
-        if ( pid.Trim().ToLong(&value) && value > 0 )
-            kill(static_cast<pid_t>(value), SIGKILL);
-    }
+    if ( const long pid = Pid() )
+        kill(static_cast<pid_t>(pid), SIGKILL);
     m_running = false;
 }
 

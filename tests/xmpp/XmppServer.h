@@ -25,6 +25,8 @@ public:
     unsigned short Port() const { return m_port; }
     wxString CaFile() const { return m_folder + "/ca.pem"; }
     wxString Folder() const { return m_folder; }
+    // The server's process id; 0 when it is not known.
+    long Pid() const;
 
     // Kills the server at once, as a crash or a pulled cable would.
     void Kill();
