@@ -2,8 +2,8 @@
 
 #include "app/SignInDialog.h"
 #include "app/UserMessage.h"
-#include "skype/sim/SimFactory.h"
-#include "skype/xmpp/XmppFactory.h"
+#include "messaging/sim/SimFactory.h"
+#include "messaging/xmpp/XmppFactory.h"
 
 #include <wx/config.h>
 
@@ -51,11 +51,11 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
     return BackendNamed(configured, configPath + ": [Account] backend");
 }
 
-SkypeFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
+ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
                                   const wxString& configPath)
 {
     if ( backend == MessagingBackend::Simulated )
-        return MakeDefaultSkypeFactory(ShowUserMessage);
+        return MakeDefaultClientFactory(ShowUserMessage);
 
     XmppSettings settings;
     try
@@ -73,5 +73,5 @@ SkypeFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& 
         return AskUser(question, "Accept", "Decline");
     };
     hooks.askPassword = AskForPassword;
-    return MakeXmppSkypeFactory(settings, hooks);
+    return MakeXmppClientFactory(settings, hooks);
 }

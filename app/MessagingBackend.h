@@ -4,7 +4,7 @@
 // line, else the `backend` key of the configuration's [Account] group, else
 // the built-in simulated client.
 
-#include "skype/SkypeApi.h"
+#include "messaging/MessagingClient.h"
 
 #include <wx/arrstr.h>
 
@@ -33,5 +33,5 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
 // The factory of the chosen client, wired to the program's messages, its
 // question box and its sign-in window. Throws BackendChoiceError when the
 // account settings cannot be used.
-SkypeFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
+ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
                                   const wxString& configPath);

@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "skype/GatewayProtocol.h"
+#include "messaging/GatewayProtocol.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "skype/sim/SimScenario.h"
+#include "messaging/sim/SimScenario.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 
 #include "device/DeviceSettings.h"
 #include "device/GatewayDevice.h"
-#include "skype/xmpp/XmppSettings.h"
+#include "messaging/xmpp/XmppSettings.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
 #include "gateway/OwnerFilter.h"
 
-#include "skype/xmpp/XmppStanza.h"
+#include "messaging/xmpp/XmppStanza.h"
 
 OwnerFilter::OwnerFilter(const std::vector<wxString>& owners)
 {

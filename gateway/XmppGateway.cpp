@@ -1,7 +1,7 @@
 #include "gateway/XmppGateway.h"
 
-#include "skype/SkypeApi.h"
-#include "skype/xmpp/XmppStanza.h"
+#include "messaging/MessagingClient.h"
+#include "messaging/xmpp/XmppStanza.h"
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -88,7 +88,7 @@ void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
     {
         case XmppLinkState::Online:
             m_outageTold = false;
-            m_log.Write("attach", jid, wxString::Format("status %d", SkypeAttachSuccess));
+            m_log.Write("attach", jid, wxString::Format("status %d", AttachSuccess));
             wxLogMessage("Signed in as %s.", jid);
             break;
         case XmppLinkState::Waiting:
@@ -100,12 +100,12 @@ void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
             if ( !m_outageTold )
             {
                 m_outageTold = true;
-                m_log.Write("attach", jid, wxString::Format("status %d", SkypeAttachNotAvailable));
+                m_log.Write("attach", jid, wxString::Format("status %d", AttachNotAvailable));
                 wxLogWarning("%s; retrying...", reason);
             }
             break;
         case XmppLinkState::Refused:
-            m_log.Write("attach", jid, wxString::Format("status %d", SkypeAttachRefused));
+            m_log.Write("attach", jid, wxString::Format("status %d", AttachRefused));
             if ( m_options.giveUp )
                 m_options.giveUp("Signing in to " + jid + " was refused: " + reason);
             break;
@@ -238,10 +238,10 @@ void XmppGateway::OnCallSignal(const wxString& owner, const wxString& signal, co
         return;
     if ( signal == "proceed" )
     {
-        m_log.Write("call", owner, wxString::Format("status %d", SkypeCallInProgress));
+        m_log.Write("call", owner, wxString::Format("status %d", CallInProgress));
         return;
     }
-    m_log.Write("call", owner, wxString::Format("status %d", SkypeCallFinished));
+    m_log.Write("call", owner, wxString::Format("status %d", CallFinished));
     m_calls.erase(call);
 }
 
@@ -265,7 +265,7 @@ void XmppGateway::PlaceCall(const wxString& owner)
     const Call call{ online->second.back(), NextId("call") };
     m_calls[owner] = call;
     Send(XmppStanza::JingleMessage(call.to, "propose", call.id));
-    m_log.Write("call", owner, wxString::Format("status %d", SkypeCallRinging));
+    m_log.Write("call", owner, wxString::Format("status %d", CallRinging));
 }
 
 void XmppGateway::EndCall(const wxString& owner)
@@ -274,7 +274,7 @@ void XmppGateway::EndCall(const wxString& owner)
     if ( call == m_calls.end() )
         return;
     Send(XmppStanza::JingleMessage(call->second.to, "finish", call->second.id));
-    m_log.Write("call", owner, wxString::Format("status %d", SkypeCallFinished));
+    m_log.Write("call", owner, wxString::Format("status %d", CallFinished));
     m_calls.erase(call);
 }
 

@@ -16,10 +16,10 @@
 #include "gateway/CommandRunner.h"
 #include "gateway/GatewayConfig.h"
 #include "gateway/OwnerFilter.h"
-#include "skype/sim/SimLog.h"
-#include "skype/sim/SimScheduler.h"
-#include "skype/xmpp/XmppInbox.h"
-#include "skype/xmpp/XmppLink.h"
+#include "messaging/sim/SimLog.h"
+#include "messaging/sim/SimScheduler.h"
+#include "messaging/xmpp/XmppInbox.h"
+#include "messaging/xmpp/XmppLink.h"
 
 #include <functional>
 #include <map>

@@ -60,7 +60,7 @@ void ContactWindowSession::EndWithOwner()
     m_open = false;
 }
 
-wxTopLevelWindow* NewUserContactWindow(CSkypeCOMThread* connection, wxWindow* owner)
+wxTopLevelWindow* NewUserContactWindow(MessagingConnection* connection, wxWindow* owner)
 {
     return new UserContactSkinFrame(connection, owner, wxID_ANY,
                                     wxSkinDocument::Get()->GetSkinName(), wxNullImage,

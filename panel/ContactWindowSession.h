@@ -19,7 +19,7 @@
 
 #include <functional>
 
-class CSkypeCOMThread;
+class MessagingConnection;
 
 class ContactWindowSession
 {
@@ -61,4 +61,4 @@ private:
 
 // The program's user-contact window on connection (not owned, may be null),
 // a child of owner in the owner's window style, titled by the current skin.
-wxTopLevelWindow* NewUserContactWindow(CSkypeCOMThread* connection, wxWindow* owner);
+wxTopLevelWindow* NewUserContactWindow(MessagingConnection* connection, wxWindow* owner);

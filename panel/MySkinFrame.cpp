@@ -9,9 +9,9 @@
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/SkypeCOMThread.h"
-#include "skype/sim/SimFactory.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/MessagingConnection.h"
+#include "messaging/sim/SimFactory.h"
 #include "windows/WindowIds.h"
 
 #include <wx/config.h>
@@ -62,7 +62,7 @@ struct StateButtonSpec
 
 // In PanelButton order.
 const StateButtonSpec ButtonSpecs[] = {
-    { "Add Gateway skype account", { PanelAdd, wxID_ANY, PanelAddWindowOpen } },
+    { "Add Gateway client account", { PanelAdd, wxID_ANY, PanelAddWindowOpen } },
     { "Select mode", { PanelSelectMode, wxID_ANY, PanelSelectMode } },
     { "Pairing mode", { PanelPairingMode, wxID_ANY, PanelPairingMode } },
     { "Camera 1", { PanelCamera1, PanelCamera1Online, PanelCamera1Selected } },
@@ -97,14 +97,14 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
 {
     CreateStateButtons();
 
-    const SkypeFactory factory = m_setup.skypeFactory ? m_setup.skypeFactory
-                                                      : MakeDefaultSkypeFactory(ShowUserMessage);
-    m_connection = std::make_unique<CSkypeCOMThread>(
-        this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.skypeTiming);
-    if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == SkypeAttachRefused )
+    const ClientFactory factory = m_setup.clientFactory ? m_setup.clientFactory
+                                                      : MakeDefaultClientFactory(ShowUserMessage);
+    m_connection = std::make_unique<MessagingConnection>(
+        this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.connectionTiming);
+    if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == AttachRefused )
     {
         // A client that names its reason itself has told the user already.
-        const wxString refusal = m_connection->GetSkype()->RefusalMessage();
+        const wxString refusal = m_connection->GetClient()->RefusalMessage();
         if ( !refusal.empty() )
             ShowUserMessage(refusal);
         Close(false);
@@ -197,12 +197,12 @@ bool MySkinFrame::AdoptCurrentUser()
     wxString user;
     try
     {
-        const std::shared_ptr<ISkype> skype = m_connection->GetSkype();
-        if ( !skype )
+        const std::shared_ptr<IMessagingClient> client = m_connection->GetClient();
+        if ( !client )
             return false;
-        user = skype->CurrentUserHandle();
+        user = client->CurrentUserHandle();
     }
-    catch ( const SkypeError& )
+    catch ( const MessagingError& )
     {
         return false; // not attached yet; the user stays as it was
     }
@@ -388,14 +388,14 @@ void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))
         return;
     try
     {
-        const std::shared_ptr<ISkype> skype = m_connection->GetSkype();
-        const std::shared_ptr<ICallCollection> calls = skype ? skype->ActiveCalls() : nullptr;
+        const std::shared_ptr<IMessagingClient> client = m_connection->GetClient();
+        const std::shared_ptr<ICallCollection> calls = client ? client->ActiveCalls() : nullptr;
         if ( !calls || calls->Count() < 1 )
             return;
         if ( const std::shared_ptr<ICall> call = calls->Item(1) )
             g_callPartner = call->PartnerHandle();
     }
-    catch ( const SkypeError& )
+    catch ( const MessagingError& )
     {
         // the partner stays as it was
     }

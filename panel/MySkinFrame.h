@@ -3,7 +3,7 @@
 // The control panel: the program's small, always-on-top main window drawn from
 // the "PlayerFrame" skin of the main skin document. Fourteen logical buttons
 // choose cameras, pair cameras, record, play, stop and mute; replies of the
-// gateways arrive as the events of skype/GatewayProtocol.h. The panel owns the
+// gateways arrive as the events of messaging/GatewayProtocol.h. The panel owns the
 // connection to the messaging client, both tray icons and, while it is open,
 // the user-contact window (ContactWindowSession).
 //
@@ -16,8 +16,8 @@
 #include "panel/PanelLooks.h"
 #include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
-#include "skype/SkypeApi.h"
-#include "skype/SkypeTiming.h"
+#include "messaging/MessagingClient.h"
+#include "messaging/ConnectionTiming.h"
 
 #include <wx/timer.h>
 
@@ -25,7 +25,7 @@
 #include <chrono>
 #include <memory>
 
-class CSkypeCOMThread;
+class MessagingConnection;
 class MyTaskBarIcon;
 class MyTaskBarIconConnecting;
 
@@ -34,8 +34,8 @@ class MyTaskBarIconConnecting;
 struct MySkinFrameSetup
 {
     // Makes the messaging client; empty: the program's default backend.
-    SkypeFactory skypeFactory;
-    SkypeTiming skypeTiming;
+    ClientFactory clientFactory;
+    ConnectionTiming connectionTiming;
     // The period of the pairing tick and of the play and record blinking.
     std::chrono::milliseconds blinkPeriod{1000};
     // The period of the connection watchdog.
@@ -74,7 +74,7 @@ public:
     const MyStateButton& GetPlayButton() const { return GetButton(PanelButton::Play); }
     const MyStateButton& GetStopButton() const { return GetButton(PanelButton::Stop); }
     const MyStateButton& GetMuteButton() const { return GetButton(PanelButton::Mute); }
-    CSkypeCOMThread* GetConnection() const { return m_connection.get(); }
+    MessagingConnection* GetConnection() const { return m_connection.get(); }
     MyTaskBarIcon* GetTaskBarIcon() const { return m_taskBarIcon; }
     MyTaskBarIconConnecting* GetTaskBarIconConnecting() const { return m_taskBarIconConnecting; }
     wxTopLevelWindow* GetUserContactFrame() const { return m_contactWindow.GetWindow(); }
@@ -127,7 +127,7 @@ private:
     MySkinFrameSetup m_setup;
     // In PanelButton order.
     std::array<MyStateButton, PanelButtonCount> m_buttons;
-    std::unique_ptr<CSkypeCOMThread> m_connection;
+    std::unique_ptr<MessagingConnection> m_connection;
     PanelLooks m_looks;
     MyTaskBarIcon* m_taskBarIcon = nullptr;
     MyTaskBarIconConnecting* m_taskBarIconConnecting = nullptr;

@@ -12,7 +12,7 @@ wxBEGIN_EVENT_TABLE(MySkinPanel, wxSkinPanel)
     EVT_THUMBNAIL_LEFT_DCLICK(WindowIds::ContactList, MySkinPanel::OnListClick)
 wxEND_EVENT_TABLE()
 
-MySkinPanel::MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+MySkinPanel::MySkinPanel(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
                          const wxSize& size, const wxSize& pictureSize)
     : wxSkinPanel(parent, id, wxDefaultPosition, size, wxBORDER_NONE, "wxSkinPanel"),
       m_owner(parent),

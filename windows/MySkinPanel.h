@@ -6,7 +6,7 @@
 #include "skin/SkinPanel.h"
 #include "thumbnail/ThumbnailCtrl.h"
 
-class CSkypeCOMThread;
+class MessagingConnection;
 class wxThumbnailCtrl;
 class wxThumbnailEvent;
 
@@ -23,7 +23,7 @@ public:
 
     // connection is not owned and may be null; the list is created with
     // size and pictureSize.
-    MySkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+    MySkinPanel(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
                 const wxSize& size, const wxSize& pictureSize);
 
     // Fills the list; nothing here.
@@ -35,7 +35,7 @@ protected:
     // A child window, destroyed with the panel.
     wxThumbnailCtrl* m_thumbnails = nullptr;
     wxWindow* m_owner = nullptr;
-    CSkypeCOMThread* m_connection = nullptr;
+    MessagingConnection* m_connection = nullptr;
 
 private:
     void OnListClick(wxThumbnailEvent& event);

@@ -4,7 +4,7 @@
 #include "app/SkinElementNames.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
+#include "messaging/GatewayProtocol.h"
 #include "windows/UsercontactSkinPanel.h"
 #include "windows/WindowIds.h"
 
@@ -23,7 +23,7 @@ wxBEGIN_EVENT_TABLE(UserContactSkinFrame, wxSkinSimpleFrame)
     EVT_CLOSE(UserContactSkinFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-UserContactSkinFrame::UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow* parent,
+UserContactSkinFrame::UserContactSkinFrame(MessagingConnection* connection, wxWindow* parent,
                                            wxWindowID id, const wxString& title,
                                            const wxImage& skinImage, const wxPoint& pos,
                                            const wxSize& size, long style, const wxString& name)

@@ -19,7 +19,7 @@
 #include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 
-class CSkypeCOMThread;
+class MessagingConnection;
 class UsercontactSkinPanel;
 
 class UserContactSkinFrame : public wxSkinSimpleFrame
@@ -33,7 +33,7 @@ public:
     // connection is not owned and may be null (an empty list); parent receives
     // the closing notification. Reads the contacts before returning; the
     // window is not shown yet.
-    UserContactSkinFrame(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+    UserContactSkinFrame(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
                          const wxString& title, const wxImage& skinImage = wxImage(),
                          const wxPoint& pos = wxDefaultPosition,
                          const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
@@ -53,7 +53,7 @@ private:
 
     wxWindow* m_notify = nullptr;
     UsercontactSkinPanel* m_panel = nullptr;
-    CSkypeCOMThread* m_connection = nullptr;
+    MessagingConnection* m_connection = nullptr;
     MyStateButton m_okButton;
     MyStateButton m_cancelButton;
     // Set by the first close, which alone notifies.

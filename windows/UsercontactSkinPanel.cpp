@@ -2,7 +2,7 @@
 
 #include "app/GatewayStore.h"
 #include "app/UserMessage.h"
-#include "skype/SkypeCOMThread.h"
+#include "messaging/MessagingConnection.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
 #include "windows/WindowIds.h"
@@ -43,7 +43,7 @@ std::u16string Utf16Units(const wxString& text)
 ContactRecord ReadContact(const std::shared_ptr<IUser>& user)
 {
     if ( !user )
-        throw SkypeError("no contact");
+        throw MessagingError("no contact");
 
     ContactRecord record;
     record.m_name = user->DisplayName();
@@ -70,7 +70,7 @@ wxBEGIN_EVENT_TABLE(UsercontactSkinPanel, MySkinPanel)
     EVT_THUMBNAIL_LEFT_CLICK(WindowIds::ContactList, UsercontactSkinPanel::OnRowClick)
 wxEND_EVENT_TABLE()
 
-UsercontactSkinPanel::UsercontactSkinPanel(CSkypeCOMThread* connection, wxWindow* parent,
+UsercontactSkinPanel::UsercontactSkinPanel(MessagingConnection* connection, wxWindow* parent,
                                            wxWindowID id, const wxSize& size,
                                            const wxSize& pictureSize)
     : MySkinPanel(connection, parent, id, size, pictureSize)
@@ -101,20 +101,20 @@ void UsercontactSkinPanel::FillList()
 
 bool UsercontactSkinPanel::ReadContacts()
 {
-    const std::shared_ptr<ISkype> skype = m_connection ? m_connection->GetSkype() : nullptr;
-    if ( !skype )
+    const std::shared_ptr<IMessagingClient> client = m_connection ? m_connection->GetClient() : nullptr;
+    if ( !client )
         return false;
 
     try
     {
-        const std::shared_ptr<IUserCollection> friends = skype->Friends();
+        const std::shared_ptr<IUserCollection> friends = client->Friends();
         if ( !friends )
             return false;
         const int count = friends->Count();
         for ( int index = 1; index <= count; ++index )
             m_contacts.push_back(ReadContact(friends->Item(index)));
     }
-    catch ( const SkypeError& )
+    catch ( const MessagingError& )
     {
         // The client failed half-way: keep what it gave, without a message,
         // as for every automation failure.
@@ -161,7 +161,7 @@ void UsercontactSkinPanel::AppendRows()
         {
             status = contact.m_user->OnlineStatus();
         }
-        catch ( const SkypeError& )
+        catch ( const MessagingError& )
         {
             // Shown as offline.
         }

@@ -31,7 +31,7 @@ public:
     static constexpr size_t MaxGateways = 4;
 
     // Creates the panel and its list and fills the list once.
-    UsercontactSkinPanel(CSkypeCOMThread* connection, wxWindow* parent, wxWindowID id,
+    UsercontactSkinPanel(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
                          const wxSize& size, const wxSize& pictureSize);
 
     // Reads the contacts and shows them, under the busy cursor. Gateways that

@@ -38,7 +38,7 @@ bool AuiApp::OnInit()
             arguments.Add(argv[i]);
         const std::unique_ptr<wxFileConfig> config = OpenStore();
         const MessagingBackend backend = ChooseMessagingBackend(arguments, *config, UserConfigFile());
-        setup.skypeFactory = MakeMessagingFactory(backend, *config, UserConfigFile());
+        setup.clientFactory = MakeMessagingFactory(backend, *config, UserConfigFile());
     }
     catch ( const BackendChoiceError& error )
     {

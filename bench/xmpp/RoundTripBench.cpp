@@ -8,9 +8,9 @@
 #include "support/Comparison.h"
 #include "xmpp/XmppServer.h"
 
-#include "skype/GatewayProtocol.h"
-#include "skype/SkypeCOMThread.h"
-#include "skype/xmpp/XmppSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/MessagingConnection.h"
+#include "messaging/xmpp/XmppClient.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,10 +153,10 @@ public:
         account.cafile = Server().CaFile().utf8_string();
         XmppClientHooks hooks;
         hooks.askUser = [](const wxString&) { return true; };
-        std::shared_ptr<ISkype> client = XmppSkype::Create(account, "panel-pw", hooks);
+        std::shared_ptr<IMessagingClient> client = XmppClient::Create(account, "panel-pw", hooks);
         ConnectionHooks owner;
         owner.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
-        m_connection = std::make_unique<CSkypeCOMThread>(this, [client] { return client; }, owner);
+        m_connection = std::make_unique<MessagingConnection>(this, [client] { return client; }, owner);
     }
 
     // The gateway has greeted the panel, so commands have a chat to go to.
@@ -169,7 +169,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CSkypeCOMThread> m_connection;
+    std::unique_ptr<MessagingConnection> m_connection;
     int m_selected = 0;
 };
 

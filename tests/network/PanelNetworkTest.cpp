@@ -7,8 +7,8 @@
 #include "xmpp/XmppServer.h"
 
 #include "app/UserMessage.h"
-#include "skype/SkypeCOMThread.h"
-#include "skype/xmpp/XmppFactory.h"
+#include "messaging/MessagingConnection.h"
+#include "messaging/xmpp/XmppFactory.h"
 #include "support/EventLoop.h"
 
 #include <wx/ffile.h>
@@ -72,7 +72,7 @@ protected:
         timing.longestRetry = std::chrono::milliseconds(1000);
 
         MySkinFrameSetup setup = FastSetup();
-        setup.skypeFactory = MakeXmppSkypeFactory(settings, hooks, timing);
+        setup.clientFactory = MakeXmppClientFactory(settings, hooks, timing);
         return setup;
     }
 

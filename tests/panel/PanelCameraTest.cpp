@@ -6,9 +6,9 @@
 
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimObjects.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimObjects.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventLoop.h"
 
 #include <set>
@@ -177,7 +177,7 @@ TEST_F(PanelTest, TheEndOfTheCallClearsTheCameras)
     // The gateway hangs up.
     const auto call = std::dynamic_pointer_cast<SimCall>(m_sim->ActiveCalls()->Item(1));
     ASSERT_TRUE(call);
-    m_sim->ChangeCallStatus(call, SkypeCallFinished);
+    m_sim->ChangeCallStatus(call, CallFinished);
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0; }));
     EXPECT_EQ(0, panel->GetLooks().GetSelectedCamera());
     EXPECT_EQ((std::vector<int>{ 0, 0, 0, 0 }), CameraStates(*panel));

@@ -7,8 +7,8 @@
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/SkypeCOMThread.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/MessagingConnection.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
 

@@ -8,7 +8,7 @@
 #include "app/GatewayStore.h"
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
+#include "messaging/GatewayProtocol.h"
 #include "support/EventLoop.h"
 
 #include <wx/app.h>

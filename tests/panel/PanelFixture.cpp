@@ -6,9 +6,9 @@
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimLog.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimLog.h"
+#include "messaging/sim/SimClient.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
 #include "support/Scenarios.h"
@@ -90,16 +90,16 @@ MySkinFrameSetup PanelTest::FastSetup()
     using std::chrono::milliseconds;
 
     MySkinFrameSetup setup;
-    setup.skypeFactory = [this]
+    setup.clientFactory = [this]
     {
-        m_sim = SimSkype::Create(m_scenario, nullptr, m_log);
+        m_sim = SimClient::Create(m_scenario, nullptr, m_log);
         return m_sim;
     };
-    setup.skypeTiming.settleRead = milliseconds(5);
-    setup.skypeTiming.keepAlivePoll = milliseconds(5);
-    setup.skypeTiming.keepAliveStop = milliseconds(10);
-    setup.skypeTiming.createRetryPause = milliseconds(5);
-    setup.skypeTiming.giveUpAfter = milliseconds(2000);
+    setup.connectionTiming.settleRead = milliseconds(5);
+    setup.connectionTiming.keepAlivePoll = milliseconds(5);
+    setup.connectionTiming.keepAliveStop = milliseconds(10);
+    setup.connectionTiming.createRetryPause = milliseconds(5);
+    setup.connectionTiming.giveUpAfter = milliseconds(2000);
     setup.blinkPeriod = milliseconds(20);
     setup.watchdogPeriod = milliseconds(50);
     setup.shutdownWait = milliseconds(0);

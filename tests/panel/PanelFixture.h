@@ -6,7 +6,7 @@
 // clicks on the skinned buttons.
 
 #include "panel/MySkinFrame.h"
-#include "skype/sim/SimScenario.h"
+#include "messaging/sim/SimScenario.h"
 #include "support/EventCounter.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -20,7 +20,7 @@
 #include <vector>
 
 class SimLog;
-class SimSkype;
+class SimClient;
 
 class PanelTest : public ::testing::Test
 {
@@ -61,7 +61,7 @@ protected:
     static void Dispatch(const MyStateButton& button);
 
     SimScenario m_scenario;
-    std::shared_ptr<SimSkype> m_sim;
+    std::shared_ptr<SimClient> m_sim;
     TestingSupport::TempConfigDir m_config;
     TestingSupport::TempDir m_dir;
     std::shared_ptr<SimLog> m_log;

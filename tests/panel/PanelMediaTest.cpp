@@ -3,8 +3,8 @@
 #include "PanelFixture.h"
 
 #include "skin/SkinButton.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
 

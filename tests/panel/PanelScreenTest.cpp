@@ -4,8 +4,8 @@
 #include "PanelFixture.h"
 
 #include "skin/SkinButton.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventLoop.h"
 #include "support/Pictures.h"
 

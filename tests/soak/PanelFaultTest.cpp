@@ -8,8 +8,8 @@
 
 #include "app/GatewayStore.h"
 #include "skin/SkinButton.h"
-#include "skype/sim/SimObjects.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/sim/SimObjects.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
 #include "windows/UserContactSkinFrame.h"
@@ -27,8 +27,8 @@ namespace
 
 const char* const Operations[] =
 {
-    "ISkype.Subscribe", "ISkype.Unsubscribe", "ISkype.Attach", "ISkype.AttachmentStatus",
-    "ISkype.CurrentUserHandle", "ISkype.ActiveCalls", "ISkype.CreateChatWith", "ISkype.Friends",
+    "IMessagingClient.Subscribe", "IMessagingClient.Unsubscribe", "IMessagingClient.Attach", "IMessagingClient.AttachmentStatus",
+    "IMessagingClient.CurrentUserHandle", "IMessagingClient.ActiveCalls", "IMessagingClient.CreateChatWith", "IMessagingClient.Friends",
     "ICallCollection.Count", "ICallCollection.Item", "ICall.PartnerHandle", "IChat.SendMessage",
     "IChat.OpenWindow", "IChatMessage.FromHandle", "IChatMessage.Body", "IUserCollection.Count",
     "IUserCollection.Item", "IUser.Handle", "IUser.FullName", "IUser.DisplayName",
@@ -119,8 +119,8 @@ TEST_F(PanelFaults, EveryOperationFailingInTurn)
         Dispatch(m_panel->GetCameraButton(1));
         Dispatch(m_panel->GetMuteButton());
         const std::shared_ptr<SimCall> call = m_sim->PlaceCall("gw");
-        m_sim->ChangeCallStatus(call, SkypeCallInProgress);
-        m_sim->ChangeCallStatus(call, SkypeCallFinished);
+        m_sim->ChangeCallStatus(call, CallInProgress);
+        m_sim->ChangeCallStatus(call, CallFinished);
         m_sim->GoAway();
         ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetTaskBarIconConnecting() != nullptr; }));
         m_sim->ComeBack();

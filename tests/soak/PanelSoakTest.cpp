@@ -7,9 +7,9 @@
 #include "PanelFixture.h"
 
 #include "skin/SkinButton.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimObjects.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimObjects.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventLoop.h"
 
 #include <wx/eventfilter.h>
@@ -113,7 +113,7 @@ private:
 class Flood
 {
 public:
-    Flood(SimSkype& sim, const PanelState& start)
+    Flood(SimClient& sim, const PanelState& start)
         : m_sim(sim), m_expected(start)
     {
     }
@@ -194,11 +194,11 @@ private:
         if ( !m_call )
         {
             m_call = m_sim.PlaceCall("gw");
-            m_sim.ChangeCallStatus(m_call, SkypeCallInProgress);
+            m_sim.ChangeCallStatus(m_call, CallInProgress);
             ++m_events;
             return;
         }
-        m_sim.ChangeCallStatus(m_call, SkypeCallFinished);
+        m_sim.ChangeCallStatus(m_call, CallFinished);
         m_call.reset();
         if ( m_chatBound )
         {
@@ -208,7 +208,7 @@ private:
         m_chatBound = false;
     }
 
-    SimSkype& m_sim;
+    SimClient& m_sim;
     PanelState m_expected;
     std::minstd_rand m_random{20261215};
     std::shared_ptr<SimCall> m_call;

@@ -5,7 +5,7 @@
 // queue, never inside one of its calls; so a test can let a simulated hour
 // pass in milliseconds, and "nothing came" means that nothing was due.
 
-#include "skype/sim/SimClock.h"
+#include "messaging/sim/SimClock.h"
 
 #include <chrono>
 #include <functional>

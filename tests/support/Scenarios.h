@@ -3,7 +3,7 @@
 // Scenarios of the simulated messaging client for tests: the signed-in user
 // "me", attached at once, and a gateway device that answers at once.
 
-#include "skype/sim/SimScenario.h"
+#include "messaging/sim/SimScenario.h"
 
 #include <vector>
 

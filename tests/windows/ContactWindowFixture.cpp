@@ -4,8 +4,8 @@
 #include "app/UserMessage.h"
 #include "panel/SkinLoading.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimClient.h"
 #include "support/EventLoop.h"
 #include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
@@ -27,9 +27,9 @@ namespace ContactFixture
 namespace
 {
 
-SkypeTiming FastTiming()
+ConnectionTiming FastTiming()
 {
-    SkypeTiming timing;
+    ConnectionTiming timing;
     timing.settleRead = std::chrono::milliseconds(0);
     timing.createRetryPause = std::chrono::milliseconds(1);
     timing.giveUpAfter = std::chrono::milliseconds(50);
@@ -53,19 +53,19 @@ SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
 }
 
 SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)
-    : m_client(SimSkype::Create(scenario))
+    : m_client(SimClient::Create(scenario))
 {
-    std::shared_ptr<ISkype> client = m_client;
-    m_connection = std::make_unique<CSkypeCOMThread>(receiver, [client] { return client; },
+    std::shared_ptr<IMessagingClient> client = m_client;
+    m_connection = std::make_unique<MessagingConnection>(receiver, [client] { return client; },
                                                      ProgramHooks(), FastTiming());
     EXPECT_TRUE(RunLoopUntil([&] { return m_connection->IsAttached(); }));
 }
 
 SimulatedConnection::~SimulatedConnection() = default;
 
-std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver)
+std::unique_ptr<MessagingConnection> ConnectionWithoutClient(wxEvtHandler* receiver)
 {
-    return std::make_unique<CSkypeCOMThread>(receiver, [] { return std::shared_ptr<ISkype>(); },
+    return std::make_unique<MessagingConnection>(receiver, [] { return std::shared_ptr<IMessagingClient>(); },
                                              ProgramHooks(), FastTiming());
 }
 
@@ -84,7 +84,7 @@ OwnerFrame::~OwnerFrame()
     SelectSkinSlot(SkinSlot::Main);
 }
 
-UserContactSkinFrame* OwnerFrame::Open(CSkypeCOMThread* connection)
+UserContactSkinFrame* OwnerFrame::Open(MessagingConnection* connection)
 {
     m_connection = connection;
     EXPECT_TRUE(m_session.Open());
@@ -215,7 +215,7 @@ UserContactSkinFrame* ContactWindowTest::OpenWith(const std::vector<SimContact>&
     return OpenOn(m_connection->Get());
 }
 
-UserContactSkinFrame* ContactWindowTest::OpenOn(CSkypeCOMThread* connection)
+UserContactSkinFrame* ContactWindowTest::OpenOn(MessagingConnection* connection)
 {
     UserContactSkinFrame* frame = m_owner->Open(connection);
     m_opened = frame;

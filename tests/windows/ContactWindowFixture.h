@@ -6,8 +6,8 @@
 // real pointer input.
 
 #include "panel/ContactWindowSession.h"
-#include "skype/SkypeCOMThread.h"
-#include "skype/sim/SimScenario.h"
+#include "messaging/MessagingConnection.h"
+#include "messaging/sim/SimScenario.h"
 #include "support/EventCounter.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-class SimSkype;
+class SimClient;
 class UserContactSkinFrame;
 class wxUsercontactThumbnailItem;
 class wxWindow;
@@ -40,16 +40,16 @@ public:
     SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario);
     ~SimulatedConnection();
 
-    CSkypeCOMThread* Get() const { return m_connection.get(); }
-    SimSkype& Client() const { return *m_client; }
+    MessagingConnection* Get() const { return m_connection.get(); }
+    SimClient& Client() const { return *m_client; }
 
 private:
-    std::shared_ptr<SimSkype> m_client;
-    std::unique_ptr<CSkypeCOMThread> m_connection;
+    std::shared_ptr<SimClient> m_client;
+    std::unique_ptr<MessagingConnection> m_connection;
 };
 
 // A connection object for which no client could be created.
-std::unique_ptr<CSkypeCOMThread> ConnectionWithoutClient(wxEvtHandler* receiver);
+std::unique_ptr<MessagingConnection> ConnectionWithoutClient(wxEvtHandler* receiver);
 
 // Plays the control panel's part around the window with the panel's
 // session: on the closing notification the session drops the slot-1 skin,
@@ -61,7 +61,7 @@ public:
     ~OwnerFrame() override;
 
     // Opens the window on connection, shown.
-    UserContactSkinFrame* Open(CSkypeCOMThread* connection);
+    UserContactSkinFrame* Open(MessagingConnection* connection);
     UserContactSkinFrame* GetContactFrame() const;
     // The closing notifications received.
     int Notifications() const { return m_notifications.Count(); }
@@ -69,7 +69,7 @@ public:
 private:
     void OnChildFrameClosed(wxCommandEvent& event);
 
-    CSkypeCOMThread* m_connection = nullptr;
+    MessagingConnection* m_connection = nullptr;
     ContactWindowSession m_session;
     TestingSupport::EventCounter m_notifications;
 };
@@ -102,7 +102,7 @@ protected:
     void StoreGateways(std::initializer_list<const char*> handles);
     // Connects to a client with these contacts and opens the window, shown.
     UserContactSkinFrame* OpenWith(const std::vector<SimContact>& contacts);
-    UserContactSkinFrame* OpenOn(CSkypeCOMThread* connection);
+    UserContactSkinFrame* OpenOn(MessagingConnection* connection);
     // Waits until the window has been destroyed and its owner let go of it.
     bool WaitUntilClosed();
 

@@ -12,9 +12,9 @@
 #include "panel/SkinLoading.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/GatewayProtocol.h"
-#include "skype/sim/SimObjects.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/GatewayProtocol.h"
+#include "messaging/sim/SimObjects.h"
+#include "messaging/sim/SimClient.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
 #include "support/Scenarios.h"
@@ -82,14 +82,14 @@ protected:
     {
         using std::chrono::milliseconds;
         MySkinFrameSetup setup;
-        setup.skypeFactory = [this]
+        setup.clientFactory = [this]
         {
-            m_client = SimSkype::Create(Scenario());
+            m_client = SimClient::Create(Scenario());
             return m_client;
         };
-        setup.skypeTiming.settleRead = milliseconds(0);
-        setup.skypeTiming.keepAlivePoll = milliseconds(5);
-        setup.skypeTiming.keepAliveStop = milliseconds(10);
+        setup.connectionTiming.settleRead = milliseconds(0);
+        setup.connectionTiming.keepAlivePoll = milliseconds(5);
+        setup.connectionTiming.keepAliveStop = milliseconds(10);
         setup.watchdogPeriod = milliseconds(20);
         setup.shutdownWait = milliseconds(0);
         setup.programDirectory = VANTOR_SOURCE_DIR;
@@ -158,7 +158,7 @@ protected:
 
     TestingSupport::TempConfigDir m_config;
     TestingSupport::MessageBoxRecorder m_boxes;
-    std::shared_ptr<SimSkype> m_client;
+    std::shared_ptr<SimClient> m_client;
     wxWeakRef<MySkinFrame> m_panel;
     // The button clicks that reached the panel.
     std::unique_ptr<TestingSupport::EventCounter> m_clicks;
@@ -174,7 +174,7 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     m_client->ReceiveMessage("gw", "Cam Status 5");
     // A call that the client reports after the message shows that the
     // message has been dealt with.
-    m_client->ChangeCallStatus(m_client->PlaceCall("friend"), SkypeCallInProgress);
+    m_client->ChangeCallStatus(m_client->PlaceCall("friend"), CallInProgress);
     ASSERT_TRUE(RunLoopUntil([&] { return g_callPartner == "friend"; }));
     EXPECT_EQ(0, m_panel->GetLooks().GetOnlineMask());
 

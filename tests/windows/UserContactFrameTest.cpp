@@ -7,7 +7,7 @@
 #include "app/GatewayStore.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
-#include "skype/sim/SimSkype.h"
+#include "messaging/sim/SimClient.h"
 #include "support/Clicks.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
@@ -246,8 +246,8 @@ TEST_F(ContactWindowTest, AUserWithoutContactsGetsAnEmptyListAndNoGateways)
 TEST_F(ContactWindowTest, WithoutAClientTheListIsEmptyAndOkKeepsTheGateways)
 {
     StoreGateways({ "a", "b" });
-    std::unique_ptr<CSkypeCOMThread> connection = ConnectionWithoutClient(m_owner);
-    ASSERT_FALSE(connection->GetSkype());
+    std::unique_ptr<MessagingConnection> connection = ConnectionWithoutClient(m_owner);
+    ASSERT_FALSE(connection->GetClient());
     m_boxes.Reset();
 
     UserContactSkinFrame* frame = OpenOn(connection.get());
@@ -272,7 +272,7 @@ TEST_F(ContactWindowTest, AFillThatFailsHalfWayKeepsWhatWasRead)
         std::vector<wxString> rows;
     };
     const Case cases[] = {
-        { "ISkype.Friends", 0, {} },
+        { "IMessagingClient.Friends", 0, {} },
         { "IUserCollection.Count", 0, {} },
         { "IUserCollection.Item", 2, { "Amy", "Zed" } },
         { "IUser.DisplayName", 3, { "Amy", "Kim", "Zed" } },

@@ -4,8 +4,8 @@
 // program's own link, which records every stanza it receives and can answer
 // subscription requests by itself.
 
-#include "skype/xmpp/XmppLink.h"
-#include "skype/xmpp/XmppStanza.h"
+#include "messaging/xmpp/XmppLink.h"
+#include "messaging/xmpp/XmppStanza.h"
 
 #include <memory>
 #include <mutex>

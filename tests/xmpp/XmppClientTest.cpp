@@ -4,7 +4,7 @@
 #include "TestPeer.h"
 #include "XmppServer.h"
 
-#include "skype/xmpp/XmppSkype.h"
+#include "messaging/xmpp/XmppClient.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace
 {
 
 // Every event the client delivers, in order.
-class Recorder : public ISkypeEvents
+class Recorder : public IClientEvents
 {
 public:
     void AttachmentStatus(int status) override { statuses.push_back(status); }
@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_server->IsRunning()); }
 
-    std::shared_ptr<XmppSkype> Client(const std::string& password, bool trustTheCa = true)
+    std::shared_ptr<XmppClient> Client(const std::string& password, bool trustTheCa = true)
     {
         XmppAccount account;
         account.jid = "alice@localhost";
@@ -70,7 +70,7 @@ protected:
         XmppLinkTiming timing;
         timing.firstRetry = std::chrono::milliseconds(200);
         timing.longestRetry = std::chrono::milliseconds(800);
-        auto client = XmppSkype::Create(account, password, hooks, timing);
+        auto client = XmppClient::Create(account, password, hooks, timing);
         client->Subscribe(m_events);
         return client;
     }
@@ -84,11 +84,11 @@ protected:
     }
 
     // Signs alice in and makes gate her contact, as the user would accept it.
-    std::shared_ptr<XmppSkype> ClientWithGateway(TestPeer& gate)
+    std::shared_ptr<XmppClient> ClientWithGateway(TestPeer& gate)
     {
         auto client = Client("alice-pw");
-        client->Attach(SkypeProtocolVersion, false);
-        EXPECT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 10000));
+        client->Attach(ClientProtocolVersion, false);
+        EXPECT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }, 10000));
         gate.AcceptSubscriptions();
         gate.Send(XmppStanza::Presence("subscribe", "alice@localhost"));
         EXPECT_TRUE(RunLoopUntil([&] { return Contacts(*client) == std::vector<wxString>{ "gate@localhost" }; },
@@ -96,7 +96,7 @@ protected:
         return client;
     }
 
-    static std::vector<wxString> Contacts(ISkype& client)
+    static std::vector<wxString> Contacts(IMessagingClient& client)
     {
         std::vector<wxString> handles;
         const std::shared_ptr<IUserCollection> friends = client.Friends();
@@ -121,13 +121,13 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
     EXPECT_EQ("alice@localhost", client->CurrentUserHandle());
     ASSERT_EQ(1u, m_asked.size());
     EXPECT_EQ("gate@localhost asks to be added to your contacts", m_asked[0]);
-    EXPECT_TRUE(m_events->Has(SkypeAttachSuccess));
+    EXPECT_TRUE(m_events->Has(AttachSuccess));
     EXPECT_TRUE(m_told.empty());
 
     // A body with markup and characters XML cannot carry arrives intact but for those.
     gate->Send(XmppStanza::ChatMessage("alice@localhost", "r1", "Cam Status 5 <&>"));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty(); }, 10000));
-    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam Status 5 <&>"), int(SkypeMessageReceived)),
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam Status 5 <&>"), int(ChatMessageReceived)),
               m_events->messages[0]);
 
     // Elements nested far deeper than any stanza the program reads are left
@@ -141,7 +141,7 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
         nested += "</x>";
     gate->Send("<message type='chat' to='alice@localhost'>" + nested + "<body>Cam1 is selected!!!</body></message>");
     ASSERT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty(); }, 10000));
-    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam1 is selected!!!"), int(SkypeMessageReceived)),
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost: Cam1 is selected!!!"), int(ChatMessageReceived)),
               m_events->messages[0]);
 
     m_events->messages.clear();
@@ -149,8 +149,8 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
     ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
                               { return s.ChildText("body") == wxString("cam1 '\""); }));
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->messages.size() == 2; }, 10000));
-    EXPECT_EQ(SkypeMessageSending, m_events->messages[0].second);
-    EXPECT_EQ(SkypeMessageSent, m_events->messages[1].second);
+    EXPECT_EQ(ChatMessageSending, m_events->messages[0].second);
+    EXPECT_EQ(ChatMessageSent, m_events->messages[1].second);
 
     // The contact's presence shows in the contact list.
     gate->Send("<presence><show>dnd</show></presence>");
@@ -162,8 +162,8 @@ TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
     m_answer = false;
     auto stranger = Peer("stranger");
     auto client = Client("alice-pw");
-    client->Attach(SkypeProtocolVersion, false);
-    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 10000));
+    client->Attach(ClientProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }, 10000));
 
     stranger->Send(XmppStanza::Presence("subscribe", "alice@localhost"));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_asked.empty(); }, 10000));
@@ -178,8 +178,8 @@ TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
 
     const std::vector<wxString> contacts = Contacts(*client);
     EXPECT_EQ(contacts.end(), std::find(contacts.begin(), contacts.end(), "stranger@localhost"));
-    EXPECT_EQ(SkypeMessageSending, m_events->messages[0].second);
-    EXPECT_EQ(SkypeMessageSent, m_events->messages[1].second);
+    EXPECT_EQ(ChatMessageSending, m_events->messages[0].second);
+    EXPECT_EQ(ChatMessageSent, m_events->messages[1].second);
     EXPECT_TRUE(m_events->calls.empty());
 }
 
@@ -192,14 +192,14 @@ TEST_F(XmppClientTest, AProposedCallRingsIsAnsweredAndEnds)
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->calls.size() == 2; }, 10000));
     ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
                               { return s.Child("proceed", XmppStanza::JingleMessageNs) != nullptr; }));
-    EXPECT_EQ(std::make_pair(wxString("gate@localhost"), int(SkypeCallRinging)), m_events->calls[0]);
-    EXPECT_EQ(SkypeCallInProgress, m_events->calls[1].second);
+    EXPECT_EQ(std::make_pair(wxString("gate@localhost"), int(CallRinging)), m_events->calls[0]);
+    EXPECT_EQ(CallInProgress, m_events->calls[1].second);
     ASSERT_EQ(1, client->ActiveCalls()->Count());
     EXPECT_EQ("gate@localhost", client->ActiveCalls()->Item(1)->PartnerHandle());
 
     gate->Send(XmppStanza::JingleMessage("alice@localhost", "finish", "call-1"));
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->calls.size() == 3; }, 10000));
-    EXPECT_EQ(SkypeCallFinished, m_events->calls[2].second);
+    EXPECT_EQ(CallFinished, m_events->calls[2].second);
     EXPECT_EQ(0, client->ActiveCalls()->Count());
 }
 
@@ -221,14 +221,14 @@ TEST_F(XmppClientTest, RefusalsAreFinalAndNamed)
         m_told.clear();
         m_events->statuses.clear();
         auto client = Client(c.password, c.trustTheCa);
-        client->Attach(SkypeProtocolVersion, false);
+        client->Attach(ClientProtocolVersion, false);
         ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 10000)) << c.told;
-        EXPECT_EQ(SkypeAttachRefused, client->AttachmentStatus());
+        EXPECT_EQ(AttachRefused, client->AttachmentStatus());
         EXPECT_TRUE(client->IsRefusedForGood());
         EXPECT_EQ(std::vector<wxString>{ c.told }, m_told);
-        EXPECT_EQ((std::vector<int>{ SkypeAttachPendingAuthorization, SkypeAttachRefused }), m_events->statuses);
-        EXPECT_THROW(client->Attach(SkypeProtocolVersion, true), SkypeError);
-        EXPECT_THROW(client->CreateChatWith("gate@localhost"), SkypeError);
+        EXPECT_EQ((std::vector<int>{ AttachPendingAuthorization, AttachRefused }), m_events->statuses);
+        EXPECT_THROW(client->Attach(ClientProtocolVersion, true), MessagingError);
+        EXPECT_THROW(client->CreateChatWith("gate@localhost"), MessagingError);
     }
 }
 
@@ -239,14 +239,14 @@ TEST_F(XmppClientTest, AServerThatGoesAwayIsToldOnceAndRejoinedWhenBack)
     m_events->statuses.clear();
 
     s_server->Kill();
-    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachNotAvailable; }, 10000));
-    EXPECT_THROW(client->CreateChatWith("gate@localhost")->SendMessage("cam1"), SkypeError);
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachNotAvailable; }, 10000));
+    EXPECT_THROW(client->CreateChatWith("gate@localhost")->SendMessage("cam1"), MessagingError);
     TestingSupport::RunLoopFor(1500); // several retries
     ASSERT_TRUE(s_server->Restart());
 
-    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == SkypeAttachSuccess; }, 15000));
-    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(SkypeAttachSuccess); }, 5000));
-    EXPECT_EQ((std::vector<int>{ SkypeAttachNotAvailable, SkypeAttachAvailable, SkypeAttachSuccess }),
+    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }, 15000));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 5000));
+    EXPECT_EQ((std::vector<int>{ AttachNotAvailable, AttachAvailable, AttachSuccess }),
               m_events->statuses);
     EXPECT_EQ(std::vector<wxString>{ "The connection to localhost dropped; retrying..." }, m_told);
 

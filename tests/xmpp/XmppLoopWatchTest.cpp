@@ -1,7 +1,7 @@
 // The main loop's watch over a socket: it wakes when there is something to
 // read and when its tick is due, and nothing wakes it once it is silenced.
 
-#include "skype/xmpp/XmppLoopWatch.h"
+#include "messaging/xmpp/XmppLoopWatch.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>

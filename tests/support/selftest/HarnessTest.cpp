@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skype/sim/SimScheduler.h"
+#include "messaging/sim/SimScheduler.h"
 #include "support/Clicks.h"
 #include "support/ErrorLogRecorder.h"
 #include "support/EventCounter.h"

@@ -1,0 +1,450 @@
+#include "messaging/MessagingConnection.h"
+
+#include "messaging/GatewayProtocol.h"
+
+#include <algorithm>
+#include <system_error>
+
+const char* const ClientUnavailableMessage =
+    "Skype is not running or cannot be started...";
+const char* const AttachFailedMessage =
+    "Skype does not answer the connection request...";
+
+// The sink the client holds. The client keeps it alive as long as it likes,
+// so it forwards to the connection object only while that still exists.
+class ClientEventForwarder : public IClientEvents
+{
+public:
+    explicit ClientEventForwarder(MessagingConnection* connection) : m_connection(connection) {}
+
+    void Disconnect() { m_connection = nullptr; }
+
+    void AttachmentStatus(int status) override
+    {
+        if ( m_connection )
+            m_connection->OnAttachmentStatus(status);
+    }
+
+    void CallStatus(const std::shared_ptr<ICall>& call, int status) override
+    {
+        if ( m_connection )
+            m_connection->OnCallStatus(call, status);
+    }
+
+    void MessageStatus(const std::shared_ptr<IChatMessage>& message, int status) override
+    {
+        if ( m_connection )
+            m_connection->OnMessageStatus(message, status);
+    }
+
+private:
+    MessagingConnection* m_connection;
+};
+
+MessagingConnection::MessagingConnection(wxEvtHandler* owner, ClientFactory factory,
+                                 ConnectionHooks hooks, const ConnectionTiming& timing)
+    : m_timing(timing),
+      m_hooks(std::move(hooks)),
+      m_factory(std::move(factory)),
+      m_owner(owner),
+      m_sink(std::make_shared<ClientEventForwarder>(this)),
+      m_createPause(timing.createRetryPause)
+{
+    CreateClient();
+    if ( !m_client )
+    {
+        if ( !m_clientUnusable )
+            TellUser(ClientUnavailableMessage);
+        m_nextCreateAttempt = Clock::now() + m_createPause;
+        return;
+    }
+    if ( !SubscribeToClient() )
+        return; // without events there is nothing to attach for
+
+    m_attached = false;
+    AttachAndSettle();
+}
+
+MessagingConnection::~MessagingConnection()
+{
+    if ( m_keepAliveThread.joinable() )
+    {
+        m_keepAliveRunning = false;
+        m_keepAliveThread.join();
+    }
+    m_sink->Disconnect();
+    Detach();
+    m_client.reset();
+    m_chat.reset();
+}
+
+// Tries again after a pause, but not for ever: a client that never comes must
+// not freeze the GUI thread. A factory that can never succeed is not asked again.
+void MessagingConnection::CreateClient()
+{
+    const Clock::time_point deadline = Clock::now() + m_timing.giveUpAfter;
+    for ( ;; )
+    {
+        TryCreatingClient();
+        if ( m_client || m_clientUnusable || Clock::now() >= deadline )
+            return;
+        std::this_thread::sleep_for(m_timing.createRetryPause);
+    }
+}
+
+void MessagingConnection::TryCreatingClient()
+{
+    try
+    {
+        m_client = m_factory ? m_factory() : nullptr;
+    }
+    catch ( const ClientUnusable& )
+    {
+        m_client.reset();
+        m_clientUnusable = true;
+    }
+    catch ( const MessagingError& )
+    {
+        m_client.reset();
+    }
+}
+
+bool MessagingConnection::SubscribeToClient()
+{
+    try
+    {
+        m_client->Subscribe(m_sink);
+        return true;
+    }
+    catch ( const MessagingError& )
+    {
+        return false;
+    }
+}
+
+// A client that could not be made at start-up (a network that is not up yet,
+// a client started later) is tried again, a little less often each time.
+void MessagingConnection::CreateClientAgain()
+{
+    if ( m_clientUnusable || Clock::now() < m_nextCreateAttempt )
+        return;
+    TryCreatingClient();
+    if ( !m_client )
+    {
+        m_createPause = std::min(m_createPause * 2, m_timing.longestCreatePause);
+        m_nextCreateAttempt = Clock::now() + m_createPause;
+        return;
+    }
+    if ( !SubscribeToClient() )
+        return;
+    try
+    {
+        m_client->Attach(ClientProtocolVersion, false);
+    }
+    catch ( const MessagingError& )
+    {
+        // the next tick asks again
+    }
+}
+
+// Requests the attachment without waiting and settles its status; a request
+// that failed is repeated, each time after a full settling pass, until the
+// time to give up has come.
+void MessagingConnection::AttachAndSettle()
+{
+    const Clock::time_point deadline = Clock::now() + m_timing.giveUpAfter;
+    for ( ;; )
+    {
+        bool attachFailed = false;
+        try
+        {
+            m_client->Attach(ClientProtocolVersion, false);
+        }
+        catch ( const MessagingError& )
+        {
+            attachFailed = true;
+        }
+
+        ActOnSettledStatus(SettleAttachmentStatus(deadline));
+        if ( !attachFailed )
+            return;
+        if ( Clock::now() >= deadline )
+        {
+            TellUser(AttachFailedMessage);
+            return;
+        }
+    }
+}
+
+// Three readings a pass until all three agree. The waits block the GUI thread
+// on purpose: no event is dispatched before the status is known. A client
+// whose status keeps changing is not waited for past the deadline.
+int MessagingConnection::SettleAttachmentStatus(Clock::time_point deadline)
+{
+    int readings[3] = { AttachUnknown, AttachUnknown, AttachUnknown };
+    for ( ;; )
+    {
+        for ( int& reading : readings )
+        {
+            std::this_thread::sleep_for(m_timing.settleRead);
+            try
+            {
+                reading = m_client->AttachmentStatus();
+            }
+            catch ( const MessagingError& )
+            {
+                // the reading keeps its previous value
+            }
+        }
+        const bool settled = readings[0] == readings[1] && readings[1] == readings[2];
+        if ( settled || Clock::now() >= deadline )
+            return readings[2];
+    }
+}
+
+void MessagingConnection::ActOnSettledStatus(int status)
+{
+    switch ( status )
+    {
+        case AttachUnknown:
+            m_settledStatus = 0;
+            break;
+        case AttachPendingAuthorization:
+            m_settledStatus = 1;
+            break;
+        case AttachRefused:
+            m_settledStatus = 2;
+            break;
+        default:
+            return;
+    }
+    m_attached = false;
+}
+
+void MessagingConnection::OnAttachmentStatus(int status)
+{
+    m_chatReady = false;
+    switch ( status )
+    {
+        case AttachSuccess:
+            m_attached = true;
+            break;
+        case AttachPendingAuthorization:
+        case AttachRefused:
+            m_attached = false;
+            break;
+        case AttachNotAvailable:
+            m_attached = false;
+            AttachWaiting();
+            break;
+        default:
+            break;
+    }
+}
+
+bool MessagingConnection::IsRefusedForGood() const
+{
+    try
+    {
+        return m_client && m_client->IsRefusedForGood();
+    }
+    catch ( const MessagingError& )
+    {
+        return false;
+    }
+}
+
+void MessagingConnection::Reattach()
+{
+    if ( !m_client )
+        CreateClientAgain();
+    else
+        AttachWaiting();
+}
+
+void MessagingConnection::AttachWaiting()
+{
+    if ( !m_client )
+        return;
+    try
+    {
+        m_client->Attach(ClientProtocolVersion, true);
+    }
+    catch ( const MessagingError& )
+    {
+        // the control panel asks again at its next tick
+    }
+}
+
+void MessagingConnection::StartKeepAlive()
+{
+    if ( m_keepAliveRunning )
+        return;
+    m_keepAliveRunning = true;
+    try
+    {
+        m_keepAliveThread = std::thread(&MessagingConnection::KeepAliveLoop, this,
+                                        m_timing.keepAlivePoll);
+    }
+    catch ( const std::system_error& )
+    {
+        m_keepAliveRunning = false;
+    }
+}
+
+void MessagingConnection::StopKeepAlive()
+{
+    if ( !m_keepAliveRunning )
+        return;
+    m_keepAliveRunning = false;
+    std::this_thread::sleep_for(m_timing.keepAliveStop);
+    m_keepAliveThread.join();
+}
+
+// Runs on the keep-alive thread: it touches nothing but the running flag.
+void MessagingConnection::KeepAliveLoop(std::chrono::milliseconds poll)
+{
+    while ( m_keepAliveRunning )
+        std::this_thread::sleep_for(poll);
+}
+
+// Unsubscribes only from a client that is attached and said so; at
+// destruction every automation error is swallowed.
+void MessagingConnection::Detach()
+{
+    if ( !m_client )
+        return;
+    try
+    {
+        if ( m_client->AttachmentStatus() == AttachSuccess && m_attached )
+        {
+            m_client->Unsubscribe(m_sink);
+            m_attached = false;
+        }
+    }
+    catch ( const MessagingError& )
+    {
+    }
+}
+
+void MessagingConnection::TellUser(const wxString& text) const
+{
+    if ( m_hooks.tellUser )
+        m_hooks.tellUser(text);
+}
+
+bool MessagingConnection::SendCamera(int camera)
+{
+    return SendCommand(GatewayCommand::Camera(camera));
+}
+
+bool MessagingConnection::SendCameraPairing(int camera)
+{
+    return SendCommand(GatewayCommand::CameraPairing(camera));
+}
+
+void MessagingConnection::SendCam1() { SendCamera(1); }
+void MessagingConnection::SendCam2() { SendCamera(2); }
+void MessagingConnection::SendCam3() { SendCamera(3); }
+void MessagingConnection::SendCam4() { SendCamera(4); }
+
+bool MessagingConnection::SendCamPairing1() { return SendCameraPairing(1); }
+bool MessagingConnection::SendCamPairing2() { return SendCameraPairing(2); }
+bool MessagingConnection::SendCamPairing3() { return SendCameraPairing(3); }
+bool MessagingConnection::SendCamPairing4() { return SendCameraPairing(4); }
+
+bool MessagingConnection::SendPlay() { return SendCommand(GatewayCommand::Play); }
+bool MessagingConnection::SendStop() { return SendCommand(GatewayCommand::Stop); }
+bool MessagingConnection::SendRecord() { return SendCommand(GatewayCommand::Record); }
+
+bool MessagingConnection::SendMute(bool on)
+{
+    return SendCommand(on ? GatewayCommand::MuteOn : GatewayCommand::MuteOff);
+}
+
+bool MessagingConnection::SendCommand(const wxString& text)
+{
+    if ( !m_chatReady || !m_chat )
+        return false;
+    try
+    {
+        m_chat->SendMessage(text); // the returned message is released at once
+    }
+    catch ( const MessagingError& )
+    {
+        UnbindChat();
+        return false;
+    }
+    return true;
+}
+
+void MessagingConnection::UnbindChat()
+{
+    m_chatReady = false;
+    m_chat.reset();
+}
+
+void MessagingConnection::OnMessageStatus(const std::shared_ptr<IChatMessage>& message, int status)
+{
+    if ( status != ChatMessageReceived || !message )
+        return;
+
+    wxString body;
+    try
+    {
+        // Only the sender counts, not the chat the message came in.
+        const wxString sender = message->FromHandle();
+        if ( !m_hooks.isGateway || !m_hooks.isGateway(sender) )
+            return;
+        if ( m_client )
+        {
+            BindChatWith(sender);
+            m_chatReady = true;
+        }
+        body = message->Body();
+    }
+    catch ( const MessagingError& )
+    {
+        return; // a message we cannot read says nothing
+    }
+
+    if ( const std::optional<GatewayReply> reply = ClassifyReply(body) )
+        PostGatewayEvent(m_owner, reply->eventType, reply->payload);
+}
+
+// Commands follow the traffic: they go to the gateway that spoke last.
+void MessagingConnection::BindChatWith(const wxString& handle)
+{
+    try
+    {
+        if ( std::shared_ptr<IChat> chat = m_client->CreateChatWith(handle) )
+            m_chat = chat;
+    }
+    catch ( const MessagingError& )
+    {
+        // keep the chat we had
+    }
+    try
+    {
+        if ( m_chat )
+            m_chat->OpenWindow();
+    }
+    catch ( const MessagingError& )
+    {
+    }
+}
+
+void MessagingConnection::OnCallStatus(const std::shared_ptr<ICall>& WXUNUSED(call), int status)
+{
+    if ( status == CallFinished )
+    {
+        if ( !m_chatReady )
+            return;
+        UnbindChat();
+        PostGatewayEvent(m_owner, wxEVT_CAMERA_SELECTED, 0);
+    }
+    else if ( status == CallInProgress )
+    {
+        PostGatewayEvent(m_owner, wxEVT_CALL_IN_PROGRESS);
+    }
+}

@@ -1,0 +1,27 @@
+#include "messaging/sim/SimClock.h"
+
+#include <algorithm>
+#include <thread>
+
+void SimClock::Unwatch(Watcher& watcher)
+{
+    m_watchers.erase(std::remove(m_watchers.begin(), m_watchers.end(), &watcher), m_watchers.end());
+}
+
+namespace
+{
+
+class SteadySimClock : public SimClock
+{
+public:
+    Time Now() const override { return std::chrono::steady_clock::now(); }
+    void SleepUntil(Time when) override { std::this_thread::sleep_until(when); }
+    bool RunsByItself() const override { return true; }
+};
+
+} // anonymous namespace
+
+std::shared_ptr<SimClock> MakeSteadySimClock()
+{
+    return std::make_shared<SteadySimClock>();
+}

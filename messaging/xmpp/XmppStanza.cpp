@@ -1,0 +1,101 @@
+#include "messaging/xmpp/XmppStanza.h"
+
+namespace XmppStanza
+{
+
+namespace
+{
+
+// The characters of XML 1.0.
+bool AllowedInXml(wxUniChar c)
+{
+    const wxUint32 code = c.GetValue();
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+std::string Attr(const char* name, const wxString& value)
+{
+    return std::string(" ") + name + "='" + Escape(value) + "'";
+}
+
+} // anonymous namespace
+
+std::string Escape(const wxString& text)
+{
+    wxString escaped;
+    escaped.reserve(text.length());
+    for ( wxUniChar c : text )
+    {
+        switch ( c.GetValue() )
+        {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default:
+                if ( AllowedInXml(c) )
+                    escaped += c;
+        }
+    }
+    return escaped.utf8_string();
+}
+
+std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body)
+{
+    return "<message" + Attr("type", "chat") + Attr("to", to) + Attr("id", id) + "><body>"
+           + Escape(body) + "</body></message>";
+}
+
+std::string Presence(const wxString& type, const wxString& to)
+{
+    return "<presence" + Attr("type", type) + Attr("to", to) + "/>";
+}
+
+std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId)
+{
+    std::string xml = "<message" + Attr("to", to) + "><" + Escape(element)
+                      + Attr("xmlns", JingleMessageNs) + Attr("id", callId);
+    if ( element == "propose" )
+        return xml + "><description xmlns='urn:xmpp:jingle:apps:rtp:1' media='video'/></propose>"
+                     "</message>";
+    return xml + "/></message>";
+}
+
+std::string Ping(const wxString& to, const wxString& id)
+{
+    return "<iq" + Attr("type", "get") + Attr("to", to) + Attr("id", id)
+           + "><ping xmlns='urn:xmpp:ping'/></iq>";
+}
+
+std::string RosterRequest(const wxString& id)
+{
+    return "<iq" + Attr("type", "get") + Attr("id", id) + "><query xmlns='jabber:iq:roster'/></iq>";
+}
+
+std::optional<wxString> Received::ChildText(const char* name) const
+{
+    if ( const XmppElement* child = Child(name) )
+        return wxString::FromUTF8(child->text);
+    return std::nullopt;
+}
+
+wxString BareJid(const wxString& jid)
+{
+    return jid.BeforeFirst('/');
+}
+
+wxString LocalPart(const wxString& jid)
+{
+    const wxString bare = BareJid(jid);
+    return bare.Contains('@') ? bare.BeforeFirst('@') : bare;
+}
+
+wxString Domain(const wxString& jid)
+{
+    const wxString bare = BareJid(jid);
+    return bare.Contains('@') ? bare.AfterFirst('@') : bare;
+}
+
+} // namespace XmppStanza

@@ -1,0 +1,61 @@
+#pragma once
+
+// Building the few stanzas the program sends, as XML text, and reading the
+// ones it receives. Outside text is escaped, and characters that XML cannot
+// carry are left out, so no body can break the stream.
+
+#include "messaging/xmpp/XmppElement.h"
+
+#include <wx/string.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace XmppStanza
+{
+
+inline constexpr char JingleMessageNs[] = "urn:xmpp:jingle-message:0";
+
+// Text as XML character data or attribute value, UTF-8.
+std::string Escape(const wxString& text);
+
+std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body);
+// type: "subscribe", "subscribed", "unsubscribed" ...
+std::string Presence(const wxString& type, const wxString& to);
+// element: "propose", "proceed", "retract", "reject", "finish".
+std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId);
+std::string Ping(const wxString& to, const wxString& id);
+std::string RosterRequest(const wxString& id);
+
+// A received stanza. Attributes missing from it read as empty.
+class Received
+{
+public:
+    explicit Received(std::shared_ptr<const XmppElement> root) : m_root(std::move(root)) {}
+
+    wxString Name() const { return wxString::FromUTF8(m_root->name); }
+    wxString Attribute(const char* name) const { return m_root->Attribute(name); }
+    wxString From() const { return Attribute("from"); }
+    wxString Type() const { return Attribute("type"); }
+    wxString Id() const { return Attribute("id"); }
+    // The first child element of that name whose xmlns is ns (any ns when null).
+    const XmppElement* Child(const char* name, const char* ns = nullptr) const
+    {
+        return m_root->Child(name, ns);
+    }
+    // The text of the first child element of that name, or nothing.
+    std::optional<wxString> ChildText(const char* name) const;
+
+private:
+    std::shared_ptr<const XmppElement> m_root;
+};
+
+// "alice@example.org/desk" gives "alice@example.org".
+wxString BareJid(const wxString& jid);
+// "alice@example.org" gives "alice"; a JID without a local part gives itself.
+wxString LocalPart(const wxString& jid);
+// "alice@example.org/desk" gives "example.org".
+wxString Domain(const wxString& jid);
+
+} // namespace XmppStanza
