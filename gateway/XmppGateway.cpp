@@ -35,12 +35,9 @@ std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, st
     std::shared_ptr<XmppGateway> gateway(new XmppGateway(config, std::move(options)));
     XmppGateway* self = gateway.get();
     gateway->m_scheduler.SetOwner(gateway);
-    gateway->m_inbox = XmppInbox::Create([self](const XmppLinkEvent& event) { self->OnLinkEvent(event); });
-    std::shared_ptr<XmppInbox> inbox = gateway->m_inbox;
     gateway->m_link = std::make_unique<XmppLink>(
         config.xmpp.account, std::move(password),
-        [inbox](const XmppLinkEvent& event) { inbox->Post(event); }, gateway->m_options.timing,
-        XmppServing::MainLoop);
+        [self](const XmppLinkEvent& event) { self->OnLinkEvent(event); }, gateway->m_options.timing);
     return gateway;
 }
 
@@ -56,12 +53,10 @@ XmppGateway::XmppGateway(const GatewayConfig& config, Options options)
 {
 }
 
-// The link goes first, then the inbox closes: after that no callback can
-// reach this object.
+// The link goes first: after that no callback can reach this object.
 XmppGateway::~XmppGateway()
 {
     m_link.reset();
-    m_inbox->Close();
     m_scheduler.Stop();
 }
 

@@ -18,7 +18,6 @@
 #include "gateway/OwnerFilter.h"
 #include "messaging/sim/SimLog.h"
 #include "messaging/sim/SimScheduler.h"
-#include "messaging/xmpp/XmppInbox.h"
 #include "messaging/xmpp/XmppLink.h"
 
 #include <functional>
@@ -86,7 +85,6 @@ private:
     SimScheduler m_scheduler;
     GatewayDevice m_device;
     CommandRunner m_runner;
-    std::shared_ptr<XmppInbox> m_inbox;
     std::unique_ptr<XmppLink> m_link;
 
 

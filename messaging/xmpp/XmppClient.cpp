@@ -41,18 +41,15 @@ std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::
 {
     std::shared_ptr<XmppClient> client(new XmppClient(account, std::move(hooks)));
     XmppClient* self = client.get();
-    client->m_inbox = XmppInbox::Create([self](const XmppLinkEvent& event) { self->OnLinkEvent(event); });
-    std::shared_ptr<XmppInbox> inbox = client->m_inbox;
     client->m_link = std::make_unique<XmppLink>(
         account, std::move(password),
-        [self, inbox](const XmppLinkEvent& event)
+        [self](const XmppLinkEvent& event)
         {
-            // Read by AttachmentStatus() while the GUI thread waits.
             if ( event.kind == XmppLinkEvent::StateChanged && event.state == XmppLinkState::Waiting )
                 self->m_hadOutage = true;
-            inbox->Post(event);
+            self->OnLinkEvent(event);
         },
-        timing, XmppServing::MainLoop);
+        timing);
     return client;
 }
 
@@ -61,12 +58,10 @@ XmppClient::XmppClient(const XmppAccount& account, XmppClientHooks hooks)
 {
 }
 
-// The link goes first, then the inbox closes: after that no callback can
-// reach this object.
+// The link goes first: after that no callback can reach this object.
 XmppClient::~XmppClient()
 {
     m_link.reset();
-    m_inbox->Close();
 }
 
 void XmppClient::Subscribe(const std::shared_ptr<IClientEvents>& sink)
@@ -166,7 +161,7 @@ void XmppClient::RequireOnline(const char* operation) const
 void XmppClient::OnLinkEvent(const XmppLinkEvent& event)
 {
     const std::shared_ptr<XmppClient> keepAlive = shared_from_this(); // sinks may let go of us
-    m_handlingLoopEvent = event.fromEventLoop;
+    m_handlingLoopEvent = true;
     if ( event.kind == XmppLinkEvent::StateChanged )
         OnStateChanged(event);
     else if ( event.stanza )

@@ -11,7 +11,6 @@
 // for a subscription request, which is put to the user.
 
 #include "messaging/MessagingClient.h"
-#include "messaging/xmpp/XmppInbox.h"
 #include "messaging/xmpp/XmppLink.h"
 
 #include <wx/timer.h>
@@ -90,7 +89,6 @@ private:
 
     XmppAccount m_account;
     XmppClientHooks m_hooks;
-    std::shared_ptr<XmppInbox> m_inbox;
     std::unique_ptr<XmppLink> m_link;
     std::atomic<bool> m_hadOutage{false};
 

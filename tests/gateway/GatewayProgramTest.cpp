@@ -4,6 +4,7 @@
 // stops the program cleanly; a bad command line or configuration stops it
 // at once with status 2 and a reason.
 
+#include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "xmpp/GatewayProcess.h"
 #include "xmpp/TestPeer.h"
@@ -38,16 +39,10 @@ wxString Contents(const wxString& path)
     return text;
 }
 
+// The peers are served from the event loop: waiting runs it.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while ( !condition() )
-    {
-        if ( std::chrono::steady_clock::now() >= until )
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return TestingSupport::RunLoopUntil(condition, timeoutMs);
 }
 
 bool IsBody(const XmppStanza::Received& stanza, const wxString& body)

@@ -1,7 +1,8 @@
 #include "TestPeer.h"
 
-#include <chrono>
-#include <thread>
+#include "support/EventLoop.h"
+
+using TestingSupport::RunLoopUntil;
 
 TestPeer::TestPeer(const std::string& user, const std::string& password, unsigned short port,
                    const std::string& cafile)
@@ -24,10 +25,7 @@ void TestPeer::OnEvent(const XmppLinkEvent& event)
     if ( event.kind != XmppLinkEvent::Stanza )
         return;
     const XmppStanza::Received stanza(event.stanza);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_received.push_back(stanza);
-    }
+    m_received.push_back(stanza);
     if ( m_acceptSubscriptions && stanza.Name() == "presence" && stanza.Type() == "subscribe" )
     {
         const wxString from = XmppStanza::BareJid(stanza.From());
@@ -38,44 +36,29 @@ void TestPeer::OnEvent(const XmppLinkEvent& event)
 
 bool TestPeer::WaitOnline(int timeoutMs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while ( m_link->State() != XmppLinkState::Online && std::chrono::steady_clock::now() < until )
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return m_link->State() == XmppLinkState::Online;
+    return RunLoopUntil([this] { return m_link->State() == XmppLinkState::Online; }, timeoutMs);
 }
 
 bool TestPeer::WaitFor(const std::function<bool(const XmppStanza::Received&)>& test, int timeoutMs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t seen = 0;
-    for ( ;; )
+    return RunLoopUntil([&]
     {
-        std::vector<XmppStanza::Received> fresh;
+        // The test may make the peer send, and so receive: look at a copy.
+        const std::vector<XmppStanza::Received> received = m_received;
+        for ( ; seen < received.size(); ++seen )
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            fresh.assign(m_received.begin() + seen, m_received.end());
-            seen = m_received.size();
-        }
-        for ( const XmppStanza::Received& stanza : fresh )
-        {
-            if ( test(stanza) )
+            if ( test(received[seen]) )
                 return true;
         }
-        if ( std::chrono::steady_clock::now() >= until )
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return false;
+    }, timeoutMs);
 }
 
 std::vector<wxString> TestPeer::Bodies()
 {
-    std::vector<XmppStanza::Received> received;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        received = m_received;
-    }
     std::vector<wxString> bodies;
-    for ( const XmppStanza::Received& stanza : received )
+    for ( const XmppStanza::Received& stanza : m_received )
     {
         if ( stanza.Name() != "message" )
             continue;

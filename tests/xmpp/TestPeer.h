@@ -2,13 +2,13 @@
 
 // The other end of a conversation in a test: an account signed in with the
 // program's own link, which records every stanza it receives and can answer
-// subscription requests by itself.
+// subscription requests by itself. Like the program, it is served from the
+// event loop: the waits run the loop.
 
 #include "messaging/xmpp/XmppLink.h"
 #include "messaging/xmpp/XmppStanza.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,6 @@ public:
 private:
     void OnEvent(const XmppLinkEvent& event);
 
-    std::mutex m_mutex;
     std::vector<XmppStanza::Received> m_received;
     bool m_acceptSubscriptions = false;
     std::unique_ptr<XmppLink> m_link;

@@ -1,0 +1,105 @@
+#pragma once
+
+// One XMPP stream through libstrophe: the library's context and connection
+// for one attempt, its callbacks, and what they learnt. It connects over
+// mandatory, verified TLS, signs in, asks for the roster and, once the roster
+// has come, sends the initial presence: then it is signed in.
+//
+// It never calls out: what the stream reports (stanzas, being signed in) is
+// collected and taken by its owner after each turn, outside the library.
+// Every call into the library holds one process-wide lock (see Turn()); the
+// stream may be used from one thread at a time, and handed from one thread to
+// another between calls.
+
+#include "messaging/xmpp/XmppElement.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct _xmpp_ctx_t;
+struct _xmpp_conn_t;
+struct _xmpp_log_t;
+
+struct XmppAccount
+{
+    std::string jid;        // bare JID of the account, e.g. "alice@example.org"
+    std::string host;       // empty: the domain's SRV records
+    unsigned short port = 0;
+    std::string cafile;     // PEM file trusted beside the system's authorities
+};
+
+class StropheStream
+{
+public:
+    // How the stream ended, once it has.
+    enum class Ending
+    {
+        None,            // not over
+        Unreachable,     // never signed in: no server, no stream
+        Dropped,         // signed in, then the stream ended
+        NotAuthorised,   // the server refused the credentials
+        BadCertificate   // the server's certificate did not verify
+    };
+
+    StropheStream(const XmppAccount& account, const std::string& password);
+    ~StropheStream();
+
+    StropheStream(const StropheStream&) = delete;
+    StropheStream& operator=(const StropheStream&) = delete;
+
+    // Starts connecting; false when the library would not even start.
+    bool Connect();
+    // Runs the library without waiting for the network, for as long as it
+    // hands over stanzas. With `wait` false the turn is skipped, and false
+    // returned, when another stream is inside the library, so that a caller
+    // that must not wait never does. True when the turn ran.
+    bool Turn(bool wait = true);
+    // Hands well-formed XML text to the library as it is (no second parse).
+    // False when the library is busy elsewhere and `wait` is false.
+    bool SendRaw(const std::string& xml, bool wait = true);
+    // Says goodbye; the stream is over once the library has closed it.
+    void Disconnect();
+
+    bool IsOver() const { return m_over; }
+    bool IsSignedIn() const { return m_signedIn; }
+    Ending HowItEnded() const;
+    // The library's words for a certificate that did not verify.
+    const std::string& CertificateProblem() const { return m_certificateProblem; }
+    // The stream's socket, once connected; -1 before.
+    int Socket() const { return m_socket; }
+    // True while the library holds stanzas it could not write yet.
+    bool HasUnsentData() const;
+
+    // What arrived since the last call, in order.
+    std::vector<std::shared_ptr<const XmppElement>> TakeStanzas();
+    // True once, after the stream has become signed in.
+    bool TakeSignedIn();
+
+    // Called by the library's callbacks; not for use by others.
+    struct Callbacks;
+
+private:
+    // One turn of the library at a time per process: two streams signing in
+    // at the same moment had their SCRAM proofs refused by the server. The
+    // library's callbacks find their stream through `current`, set while
+    // the lock is held.
+    static std::mutex& LibraryLock();
+    class InsideLibrary;
+
+    std::unique_ptr<_xmpp_log_t> m_log;
+    _xmpp_ctx_t* m_ctx = nullptr;
+    _xmpp_conn_t* m_conn = nullptr;
+    std::string m_host;
+    unsigned short m_port = 0;
+
+    bool m_over = false;
+    bool m_streamOpen = false;
+    bool m_signedIn = false;
+    bool m_signedInNews = false;
+    bool m_authenticationFailed = false;
+    std::string m_certificateProblem;
+    int m_socket = -1;
+    std::vector<std::shared_ptr<const XmppElement>> m_stanzas;
+};

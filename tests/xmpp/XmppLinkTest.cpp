@@ -1,0 +1,135 @@
+// The link as its owner's event loop sees it: nothing it does waits for the
+// network, and its listener only ever hears from it out of the loop.
+
+#include "messaging/xmpp/XmppLink.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
+using TestingSupport::RunLoopUntil;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// A TCP port on 127.0.0.1 that takes connections into its backlog and never
+// says a word: a server that stalls after the handshake.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if ( bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 4) == 0
+             && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 )
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(m_socket); }
+
+    unsigned short Port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    unsigned short m_port = 0;
+};
+
+XmppAccount AccountAt(unsigned short port)
+{
+    XmppAccount account;
+    account.jid = "alice@localhost";
+    account.host = "127.0.0.1";
+    account.port = port;
+    return account;
+}
+
+// A port that refuses connections: bound, then closed again.
+unsigned short ClosedPort()
+{
+    SilentServer gone;
+    return gone.Port();
+}
+
+struct Heard
+{
+    std::vector<XmppLinkState> states;
+    std::vector<std::string> reasons;
+    bool insideCall = false;
+    bool heardInsideCall = false;
+};
+
+} // anonymous namespace
+
+TEST(XmppLinkTest, ReportsOnlyFromTheLoopAndRetriesWithAGrowingPause)
+{
+    Heard heard;
+    XmppLinkTiming timing;
+    timing.firstRetry = std::chrono::milliseconds(50);
+    timing.longestRetry = std::chrono::milliseconds(100);
+    XmppLink link(AccountAt(ClosedPort()), "pw", [&](const XmppLinkEvent& event)
+    {
+        heard.heardInsideCall |= heard.insideCall;
+        heard.states.push_back(event.state);
+        heard.reasons.push_back(event.reason);
+    }, timing);
+
+    heard.insideCall = true;
+    link.Start();
+    link.Send("<message to='bob@localhost'><body>early</body></message>");
+    heard.insideCall = false;
+    EXPECT_TRUE(heard.states.empty()) << "heard inside Start or Send";
+
+    // Connecting, waiting, connecting, waiting...: it keeps trying.
+    ASSERT_TRUE(RunLoopUntil([&] { return heard.states.size() >= 6; }, 10000));
+    EXPECT_FALSE(heard.heardInsideCall);
+    EXPECT_EQ(XmppLinkState::Connecting, heard.states[0]);
+    EXPECT_EQ(XmppLinkState::Waiting, heard.states[1]);
+    EXPECT_EQ("The server localhost cannot be reached", heard.reasons[1]);
+    EXPECT_EQ(XmppLinkState::Connecting, heard.states[2]);
+}
+
+TEST(XmppLinkTest, NeitherRetryingNorGoingWaitsForAStalledServer)
+{
+    SilentServer server;
+    ASSERT_NE(0, server.Port());
+    bool connecting = false;
+    auto link = std::make_unique<XmppLink>(AccountAt(server.Port()), "pw", [&](const XmppLinkEvent& event)
+    {
+        connecting = event.state == XmppLinkState::Connecting;
+    });
+    link->Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return connecting; }));
+
+    // The attempt sits waiting for a stream header that never comes.
+    const Clock::time_point before = Clock::now();
+    link->RetryNow();
+    link->Send("<presence/>");
+    link.reset();
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
+}
+
+TEST(XmppLinkTest, RetryPauseDoublesUpToTheLongestAndStartsAfreshAfterASignIn)
+{
+    XmppLinkTiming timing;
+    timing.firstRetry = std::chrono::milliseconds(1000);
+    timing.longestRetry = std::chrono::milliseconds(5000);
+    XmppRetryPolicy policy(timing);
+    std::vector<long long> pauses;
+    for ( int i = 0; i < 5; ++i )
+        pauses.push_back(policy.NextPause().count());
+    EXPECT_EQ((std::vector<long long>{ 1000, 2000, 4000, 5000, 5000 }), pauses);
+    policy.SignedIn();
+    EXPECT_EQ(1000, policy.NextPause().count());
+}
