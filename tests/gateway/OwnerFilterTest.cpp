@@ -25,7 +25,7 @@ TEST(OwnerFilterTest, ObeysOwnersAndNotesEachStrangerOnce)
         { "alice@example.org.evil.net/x", OwnerFilter::KnownStranger },
     };
     for ( const auto& [jid, verdict] : cases )
-        EXPECT_EQ(verdict, filter.Judge(jid)) << jid;
+        EXPECT_EQ(verdict, filter.Judge(Jid(jid))) << jid;
 }
 
 } // anonymous namespace

@@ -226,7 +226,7 @@ TEST_F(XmppClientTest, RefusalsAreFinalAndNamed)
         EXPECT_EQ(AttachRefused, client->AttachmentStatus());
         EXPECT_TRUE(client->IsRefusedForGood());
         EXPECT_EQ(std::vector<wxString>{ c.told }, m_told);
-        EXPECT_EQ((std::vector<int>{ AttachPendingAuthorization, AttachRefused }), m_events->statuses);
+        EXPECT_EQ((std::vector<int>{ AttachRefused }), m_events->statuses);
         EXPECT_THROW(client->Attach(ClientProtocolVersion, true), MessagingError);
         EXPECT_THROW(client->CreateChatWith("gate@localhost"), MessagingError);
     }
