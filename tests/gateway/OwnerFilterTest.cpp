@@ -10,12 +10,13 @@ namespace
 
 TEST(OwnerFilterTest, ObeysOwnersAndNotesEachStrangerOnce)
 {
-    OwnerFilter filter({ "alice@example.org", "bob@example.org" });
+    OwnerFilter filter({ "alice@example.org", "bob@example.org", "\u00C9mile@example.org" });
     const std::pair<const char*, OwnerFilter::Verdict> cases[] = {
         { "alice@example.org", OwnerFilter::Owner },
         { "alice@example.org/desk", OwnerFilter::Owner },
         { "ALICE@Example.ORG/Phone", OwnerFilter::Owner },
         { "bob@example.org/x", OwnerFilter::Owner },
+        { "e\u0301MILE@example.org/x", OwnerFilter::Owner },
         { "carol@example.org/one", OwnerFilter::NewStranger },
         { "carol@example.org/two", OwnerFilter::KnownStranger },
         { "Carol@example.org", OwnerFilter::KnownStranger },
