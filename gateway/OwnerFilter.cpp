@@ -1,21 +1,14 @@
 #include "gateway/OwnerFilter.h"
 
-#include "messaging/xmpp/XmppStanza.h"
-
 OwnerFilter::OwnerFilter(const std::vector<wxString>& owners)
 {
     for ( const wxString& owner : owners )
-        m_owners.insert(Key(owner));
+        m_owners.insert(ContactKey(owner));
 }
 
-wxString OwnerFilter::Key(const wxString& jid)
+OwnerFilter::Verdict OwnerFilter::Judge(const Jid& jid)
 {
-    return XmppStanza::BareJid(jid).Lower();
-}
-
-OwnerFilter::Verdict OwnerFilter::Judge(const wxString& jid)
-{
-    const wxString key = Key(jid);
+    const wxString key = jid.Key();
     if ( m_owners.count(key) )
         return Owner;
     if ( m_strangers.count(key) )

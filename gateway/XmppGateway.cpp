@@ -1,85 +1,65 @@
 #include "gateway/XmppGateway.h"
 
 #include "messaging/MessagingClient.h"
-#include "messaging/xmpp/XmppStanza.h"
 
-#include <wx/app.h>
 #include <wx/log.h>
-
-#include <algorithm>
-
-namespace
-{
-
-const char* const RosterNs = "jabber:iq:roster";
-const char* const PingNs = "urn:xmpp:ping";
-const char* const CallSignals[] = { "proceed", "reject", "retract", "finish" };
-
-std::string IqAnswer(const XmppStanza::Received& request, bool understood)
-{
-    std::string xml = "<iq type='" + std::string(understood ? "result" : "error") + "' id='"
-                      + XmppStanza::Escape(request.Id()) + "'";
-    if ( !request.From().empty() )
-        xml += " to='" + XmppStanza::Escape(request.From()) + "'";
-    if ( understood )
-        return xml + "/>";
-    return xml + "><error type='cancel'><service-unavailable "
-                 "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
-}
-
-} // anonymous namespace
 
 std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, std::string password,
                                                  Options options)
 {
-    std::shared_ptr<XmppGateway> gateway(new XmppGateway(config, std::move(options)));
-    XmppGateway* self = gateway.get();
+    std::shared_ptr<XmppGateway> gateway(new XmppGateway(config, std::move(password), std::move(options)));
     gateway->m_scheduler.SetOwner(gateway);
-    gateway->m_link = std::make_unique<XmppLink>(
-        config.xmpp.account, std::move(password),
-        [self](const XmppLinkEvent& event) { self->OnLinkEvent(event); }, gateway->m_options.timing);
     return gateway;
 }
 
-XmppGateway::XmppGateway(const GatewayConfig& config, Options options)
+XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Options options)
     : m_config(config),
       m_options(std::move(options)),
-      m_jid(OwnerFilter::Key(wxString::FromUTF8(config.xmpp.account.jid))),
       m_owners(config.owners),
       m_log(m_options.logPath),
       m_scheduler(MakeSteadySimClock()),
       m_device(*this, config.device),
-      m_runner(m_options.commandLimit)
+      m_runner(m_options.commandLimit),
+      m_session(config.xmpp.account, std::move(password), m_options.timing,
+                XmppSession::Hooks{
+                    [this](const Jid& from, const XmppStanza::Received&) { return Heard(from); },
+                    [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
+                    // A reply due at once leaves with this turn of the loop.
+                    [this](const std::function<void()>& handle)
+                    {
+                        const SimScheduler::Turn turn(m_scheduler);
+                        handle();
+                    } }),
+      m_roster(m_session, XmppRosterModule::Hooks{
+                              [this] { OnRosterReceived(); },
+                              [this](const Jid& owner) { m_device.Greet(OwnerOf(owner)); },
+                              [this](const Jid& owner)
+                              {
+                                  m_device.Leave(OwnerOf(owner));
+                                  m_calls.Forget(owner);
+                              } }),
+      // Only owners are heard at all: each of them may subscribe.
+      m_subscriptions(m_session, [](const Jid&) { return true; }),
+      m_calls(m_session, false, [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      m_chat(m_session, XmppChatModule::Hooks{
+                            [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); }, {} }),
+      m_iq(m_session)
 {
+    for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
+                                                                    &m_chat, &m_iq } )
+        m_session.Add(*module);
 }
 
-// The link goes first: after that no callback can reach this object.
 XmppGateway::~XmppGateway()
 {
-    m_link.reset();
+    m_session.Close();
     m_scheduler.Stop();
 }
 
-wxString XmppGateway::NextId(const char* kind)
+void XmppGateway::OnStateChanged(XmppLinkState state, const wxString& reason)
 {
-    return wxString::Format("vantor-%s%u", kind, m_nextId++);
-}
-
-void XmppGateway::OnLinkEvent(const XmppLinkEvent& event)
-{
-    // A reply due at once leaves with this turn of the loop.
-    const SimScheduler::Turn turn(m_scheduler);
-    if ( event.kind == XmppLinkEvent::StateChanged )
-        OnStateChanged(event);
-    else if ( event.stanza )
-        OnStanza(XmppStanza::Received(event.stanza));
-}
-
-void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
-{
-    const wxString jid = wxString::FromUTF8(m_config.xmpp.account.jid);
-    const wxString reason = wxString::FromUTF8(event.reason);
-    switch ( event.state )
+    const wxString jid = m_session.Me().Bare();
+    switch ( state )
     {
         case XmppLinkState::Online:
             m_outageTold = false;
@@ -90,8 +70,6 @@ void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
             // Nobody hears the device now; the owners' presence comes again
             // with the next sign-in, and with it the greetings.
             m_device.Reset();
-            m_online.clear();
-            m_calls.clear();
             if ( !m_outageTold )
             {
                 m_outageTold = true;
@@ -110,22 +88,14 @@ void XmppGateway::OnStateChanged(const XmppLinkEvent& event)
     }
 }
 
-bool XmppGateway::FromServer(const wxString& from) const
+bool XmppGateway::Heard(const Jid& from)
 {
-    return from.empty() || OwnerFilter::Key(from) == m_jid
-           || from.Lower() == XmppStanza::Domain(m_jid);
-}
-
-bool XmppGateway::Heard(const wxString& from)
-{
-    if ( FromServer(from) )
-        return true;
     switch ( m_owners.Judge(from) )
     {
         case OwnerFilter::Owner:
             return true;
         case OwnerFilter::NewStranger:
-            wxLogMessage("Ignoring %s: not an owner.", XmppStanza::BareJid(from));
+            wxLogMessage("Ignoring %s: not an owner.", from.Bare());
             break;
         case OwnerFilter::KnownStranger:
             break;
@@ -133,111 +103,36 @@ bool XmppGateway::Heard(const wxString& from)
     return false;
 }
 
-void XmppGateway::OnStanza(const XmppStanza::Received& stanza)
+// An owner whose presence the gateway does not get, and has not asked for
+// yet, is asked now.
+void XmppGateway::OnRosterReceived()
 {
-    const wxString from = stanza.From();
-    if ( !Heard(from) )
-        return;
-    const wxString name = stanza.Name();
-    if ( name == "iq" )
-        OnIq(stanza);
-    else if ( FromServer(from) )
-        return; // the server's notices, our own other resources
-    else if ( name == "presence" )
-        OnOwnerPresence(OwnerFilter::Key(from), stanza);
-    else if ( name == "message" )
-        OnOwnerMessage(OwnerFilter::Key(from), stanza);
+    std::vector<Jid> owners;
+    for ( const wxString& owner : m_config.owners )
+        owners.emplace_back(owner);
+    m_subscriptions.AskMissing(owners, m_roster);
 }
 
-// Requests from the server or an owner are answered, as every request must
-// be: roster pushes and pings are understood, nothing else.
-void XmppGateway::OnIq(const XmppStanza::Received& stanza)
+wxString XmppGateway::OwnerOf(const Jid& jid) const
 {
-    const wxString type = stanza.Type();
-    if ( type == "result" && stanza.Child("query", RosterNs) && FromServer(stanza.From()) )
-        return OnRoster(stanza);
-    if ( type != "get" && type != "set" )
-        return;
-    const bool rosterPush = type == "set" && stanza.Child("query", RosterNs) && FromServer(stanza.From());
-    const bool ping = type == "get" && stanza.Child("ping", PingNs);
-    Send(IqAnswer(stanza, rosterPush || ping));
-}
-
-// The roster as the server sends it at sign-in: an owner whose presence the
-// gateway does not get, and has not asked for yet, is asked now.
-void XmppGateway::OnRoster(const XmppStanza::Received& stanza)
-{
-    const XmppElement* query = stanza.Child("query", RosterNs);
     for ( const wxString& owner : m_config.owners )
     {
-        bool subscribed = false;
-        for ( const XmppElement& item : query->children )
-        {
-            if ( item.name != "item" || OwnerFilter::Key(item.Attribute("jid")) != owner )
-                continue;
-            const wxString subscription = item.Attribute("subscription");
-            subscribed = subscription == "to" || subscription == "both"
-                         || item.Attribute("ask") == "subscribe";
-        }
-        if ( !subscribed )
-            Send(XmppStanza::Presence("subscribe", owner));
+        if ( jid.SameContact(owner) )
+            return owner;
     }
+    return jid.Bare();
 }
 
-void XmppGateway::OnOwnerPresence(const wxString& owner, const XmppStanza::Received& stanza)
+void XmppGateway::OnOwnerMessage(const Jid& from, const wxString& body)
 {
-    const wxString type = stanza.Type();
-    const wxString from = stanza.From();
-    std::vector<wxString>& resources = m_online[owner];
-    if ( type == "subscribe" )
-    {
-        Send(XmppStanza::Presence("subscribed", owner));
-        Send(XmppStanza::Presence("subscribe", owner));
-    }
-    else if ( type.empty() )
-    {
-        const bool cameOnline = resources.empty();
-        resources.erase(std::remove(resources.begin(), resources.end(), from), resources.end());
-        resources.push_back(from);
-        if ( cameOnline )
-            m_device.Greet(owner);
-    }
-    else if ( type == "unavailable" && !resources.empty() )
-    {
-        resources.erase(std::remove(resources.begin(), resources.end(), from), resources.end());
-        if ( resources.empty() )
-        {
-            m_device.Leave(owner);
-            m_calls.erase(owner);
-        }
-    }
+    const wxString owner = OwnerOf(from);
+    m_log.Write("received", owner, body);
+    m_device.OnCommand(owner, body);
 }
 
-void XmppGateway::OnOwnerMessage(const wxString& owner, const XmppStanza::Received& stanza)
+void XmppGateway::OnCall(const XmppCallModule::Call& call, int status)
 {
-    for ( const char* signal : CallSignals )
-        if ( const XmppElement* element = stanza.Child(signal, XmppStanza::JingleMessageNs) )
-            return OnCallSignal(owner, signal, element->Attribute("id"));
-
-    const std::optional<wxString> body = stanza.ChildText("body");
-    if ( !body || stanza.Type() == "error" || stanza.Type() == "groupchat" )
-        return;
-    m_log.Write("received", owner, *body);
-    m_device.OnCommand(owner, *body);
-}
-
-void XmppGateway::OnCallSignal(const wxString& owner, const wxString& signal, const wxString& id)
-{
-    const auto call = m_calls.find(owner);
-    if ( call == m_calls.end() || call->second.id != id )
-        return;
-    if ( signal == "proceed" )
-    {
-        m_log.Write("call", owner, wxString::Format("status %d", CallInProgress));
-        return;
-    }
-    m_log.Write("call", owner, wxString::Format("status %d", CallFinished));
-    m_calls.erase(call);
+    m_log.Write("call", OwnerOf(call.partner), wxString::Format("status %d", status));
 }
 
 void XmppGateway::After(int delayMs, Action action)
@@ -247,30 +142,21 @@ void XmppGateway::After(int delayMs, Action action)
 
 void XmppGateway::Say(const wxString& owner, const wxString& text)
 {
-    Send(XmppStanza::ChatMessage(owner, NextId("m"), text));
+    m_chat.Send(Jid(owner), text);
     m_log.Write("sent", owner, text);
 }
 
 // The call goes to the resource of the owner that came online last.
 void XmppGateway::PlaceCall(const wxString& owner)
 {
-    const auto online = m_online.find(owner);
-    if ( online == m_online.end() || online->second.empty() )
-        return;
-    const Call call{ online->second.back(), NextId("call") };
-    m_calls[owner] = call;
-    Send(XmppStanza::JingleMessage(call.to, "propose", call.id));
-    m_log.Write("call", owner, wxString::Format("status %d", CallRinging));
+    const std::vector<Jid> online = m_roster.OnlineResources(Jid(owner));
+    if ( !online.empty() )
+        m_calls.Propose(online.back());
 }
 
 void XmppGateway::EndCall(const wxString& owner)
 {
-    const auto call = m_calls.find(owner);
-    if ( call == m_calls.end() )
-        return;
-    Send(XmppStanza::JingleMessage(call->second.to, "finish", call->second.id));
-    m_log.Write("call", owner, wxString::Format("status %d", CallFinished));
-    m_calls.erase(call);
+    m_calls.Finish(Jid(owner));
 }
 
 void XmppGateway::Perform(DeviceAction action, int camera, std::function<void(bool)> done)

@@ -18,13 +18,15 @@
 #include "gateway/OwnerFilter.h"
 #include "messaging/sim/SimLog.h"
 #include "messaging/sim/SimScheduler.h"
-#include "messaging/xmpp/XmppLink.h"
+#include "messaging/xmpp/XmppCallModule.h"
+#include "messaging/xmpp/XmppChatModule.h"
+#include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppSession.h"
+#include "messaging/xmpp/XmppSubscriptionModule.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-
-namespace XmppStanza { class Received; }
 
 class XmppGateway : public std::enable_shared_from_this<XmppGateway>, private DeviceHost
 {
@@ -43,16 +45,10 @@ public:
     // Signs out and stops a program still running.
     ~XmppGateway();
 
-    void Start() { m_link->Start(); }
+    void Start() { m_session.Start(); }
 
 private:
-    struct Call
-    {
-        wxString to; // the owner's full JID
-        wxString id;
-    };
-
-    XmppGateway(const GatewayConfig& config, Options options);
+    XmppGateway(const GatewayConfig& config, std::string password, Options options);
 
     // DeviceHost
     void After(int delayMs, Action action) override;
@@ -62,35 +58,30 @@ private:
     void EndCall(const wxString& owner) override;
     void Perform(DeviceAction action, int camera, std::function<void(bool)> done) override;
 
-    // On the main thread.
-    void OnLinkEvent(const XmppLinkEvent& event);
-    void OnStateChanged(const XmppLinkEvent& event);
-    // The server, or an owner: the rest is ignored (and each stranger logged once).
-    bool Heard(const wxString& from);
-    void OnStanza(const XmppStanza::Received& stanza);
-    void OnIq(const XmppStanza::Received& stanza);
-    void OnRoster(const XmppStanza::Received& stanza);
-    void OnOwnerPresence(const wxString& owner, const XmppStanza::Received& stanza);
-    void OnOwnerMessage(const wxString& owner, const XmppStanza::Received& stanza);
-    void OnCallSignal(const wxString& owner, const wxString& signal, const wxString& id);
-    bool FromServer(const wxString& from) const;
-    void Send(const std::string& xml) { m_link->Send(xml); }
-    wxString NextId(const char* kind);
+    // On the main thread, from the event loop.
+    void OnStateChanged(XmppLinkState state, const wxString& reason);
+    // Owners are heard; each stranger is logged once and ignored.
+    bool Heard(const Jid& from);
+    void OnRosterReceived();
+    void OnOwnerMessage(const Jid& from, const wxString& body);
+    void OnCall(const XmppCallModule::Call& call, int status);
+    // The owner as configured, which the device and the log know it by.
+    wxString OwnerOf(const Jid& jid) const;
 
     GatewayConfig m_config;
     Options m_options;
-    wxString m_jid; // our own bare JID, lower case
     OwnerFilter m_owners;
     SimLog m_log;
     SimScheduler m_scheduler;
     GatewayDevice m_device;
     CommandRunner m_runner;
-    std::unique_ptr<XmppLink> m_link;
 
+    XmppSession m_session;
+    XmppRosterModule m_roster;
+    XmppSubscriptionModule m_subscriptions;
+    XmppCallModule m_calls;
+    XmppChatModule m_chat;
+    XmppIqResponder m_iq;
 
     bool m_outageTold = false;
-    // The full JIDs under which each owner is online, the latest last.
-    std::map<wxString, std::vector<wxString>> m_online;
-    std::map<wxString, Call> m_calls;
-    unsigned m_nextId = 1;
 };

@@ -1,67 +1,37 @@
 #include "messaging/xmpp/XmppClient.h"
 
 #include "messaging/xmpp/XmppObjects.h"
-#include "messaging/xmpp/XmppStanza.h"
 
 #include <wx/app.h>
 
 #include <algorithm>
-#include <thread>
-
-namespace
-{
-
-const char* const RosterNs = "jabber:iq:roster";
-// How long after a message the server is asked whether it has it.
-const int AckDelayMs = 50;
-// How long a waiting attach request blocks the GUI thread at the most.
-const std::chrono::milliseconds LongestAttachWait(200);
-
-// Online status values of IUser from an XMPP presence.
-int OnlineStatusOf(const XmppStanza::Received& presence)
-{
-    if ( presence.Type() == "unavailable" )
-        return 0;
-    const wxString show = presence.ChildText("show").value_or(wxString());
-    if ( show == "away" )
-        return 2;
-    if ( show == "xa" )
-        return 3;
-    if ( show == "dnd" )
-        return 4;
-    if ( show == "chat" )
-        return 6;
-    return 1;
-}
-
-} // anonymous namespace
 
 std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::string password,
                                              XmppClientHooks hooks, XmppLinkTiming timing)
 {
-    std::shared_ptr<XmppClient> client(new XmppClient(account, std::move(hooks)));
-    XmppClient* self = client.get();
-    client->m_link = std::make_unique<XmppLink>(
-        account, std::move(password),
-        [self](const XmppLinkEvent& event)
-        {
-            if ( event.kind == XmppLinkEvent::StateChanged && event.state == XmppLinkState::Waiting )
-                self->m_hadOutage = true;
-            self->OnLinkEvent(event);
-        },
-        timing);
-    return client;
+    return std::shared_ptr<XmppClient>(new XmppClient(account, std::move(password), std::move(hooks), timing));
 }
 
-XmppClient::XmppClient(const XmppAccount& account, XmppClientHooks hooks)
-    : m_account(account), m_hooks(std::move(hooks))
+XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppClientHooks hooks,
+                       XmppLinkTiming timing)
+    : m_hooks(std::move(hooks)),
+      m_session(account, std::move(password), timing,
+                XmppSession::Hooks{
+                    [this](const Jid& from, const XmppStanza::Received& stanza) { return Accepts(from, stanza); },
+                    [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
+                    [this](const std::function<void()>& handle) { Around(handle); } }),
+      m_roster(m_session, {}),
+      m_subscriptions(m_session, [this](const Jid& from) { return AcceptsSubscription(from); }),
+      m_calls(m_session, true, [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      m_chat(m_session, XmppChatModule::Hooks{
+                            [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
+                            [this](const std::vector<unsigned>& sent) { OnAcknowledged(sent); } }),
+      m_iq(m_session)
 {
-}
-
-// The link goes first: after that no callback can reach this object.
-XmppClient::~XmppClient()
-{
-    m_link.reset();
+    // Call signals are messages too: they go before the chat.
+    for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
+                                                                    &m_chat, &m_iq } )
+        m_session.Add(*module);
 }
 
 void XmppClient::Subscribe(const std::shared_ptr<IClientEvents>& sink)
@@ -75,26 +45,34 @@ void XmppClient::Unsubscribe(const std::shared_ptr<IClientEvents>& sink)
     m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
 }
 
-void XmppClient::Attach(int protocol, bool wait)
+void XmppClient::Attach(int protocol, bool)
 {
     if ( protocol < 1 )
         throw MessagingError(wxString::Format("IMessagingClient.Attach: no protocol %d", protocol));
-    if ( m_link->State() == XmppLinkState::Refused )
-        throw MessagingError("IMessagingClient.Attach: signing in was refused");
-    m_link->Start();
-    if ( !wait )
-        return;
-
-    const auto until = std::chrono::steady_clock::now() + LongestAttachWait;
-    while ( m_link->State() != XmppLinkState::Online && std::chrono::steady_clock::now() < until )
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if ( m_link->State() != XmppLinkState::Online )
-        throw MessagingError("IMessagingClient.Attach: not signed in yet");
+    switch ( m_session.State() )
+    {
+        case XmppLinkState::Refused:
+            throw MessagingError("IMessagingClient.Attach: signing in was refused");
+        case XmppLinkState::Waiting:
+            m_session.RetryNow();
+            break;
+        case XmppLinkState::Idle:
+            m_session.Start();
+            break;
+        case XmppLinkState::Connecting:
+        case XmppLinkState::Online:
+            break;
+    }
 }
 
-int XmppClient::AttachmentStatus()
+// The one mapping of the link's state to the numbers of the attachment:
+// online is success, a final refusal refused, an outage (the link waiting,
+// and its retries connecting again) not available. A first sign-in under way
+// is unknown: nothing has been refused or granted yet, and nobody is asked
+// to authorise anything, as "pending authorization" would say.
+int XmppClient::AttachmentStatusOf(XmppLinkState state, bool afterOutage)
 {
-    switch ( m_link->State() )
+    switch ( state )
     {
         case XmppLinkState::Online:
             return AttachSuccess;
@@ -103,321 +81,190 @@ int XmppClient::AttachmentStatus()
         case XmppLinkState::Waiting:
             return AttachNotAvailable;
         case XmppLinkState::Connecting:
-            // Retries after an outage keep reporting the outage.
-            return m_hadOutage ? AttachNotAvailable : AttachPendingAuthorization;
+            return afterOutage ? AttachNotAvailable : AttachUnknown;
         case XmppLinkState::Idle:
             break;
     }
     return AttachUnknown;
 }
 
+int XmppClient::AttachmentStatus()
+{
+    return AttachmentStatusOf(m_session.State(), m_hadOutage);
+}
+
 wxString XmppClient::CurrentUserHandle()
 {
-    return wxString::FromUTF8(m_account.jid);
+    return m_session.Me().Bare();
 }
 
 std::shared_ptr<ICallCollection> XmppClient::ActiveCalls()
 {
     RequireOnline("IMessagingClient.ActiveCalls");
-    return std::make_shared<XmppCallCollection>(
-        std::vector<std::shared_ptr<ICall>>(m_calls.begin(), m_calls.end()));
+    std::vector<std::shared_ptr<ICall>> calls;
+    for ( const XmppCallModule::Call& call : m_calls.Calls() )
+    {
+        const auto object = m_callObjects.find(call.id);
+        if ( object != m_callObjects.end() )
+            calls.push_back(object->second);
+    }
+    return std::make_shared<XmppCallCollection>(std::move(calls));
 }
 
 std::shared_ptr<IChat> XmppClient::CreateChatWith(const wxString& handle)
 {
     RequireOnline("IMessagingClient.CreateChatWith");
-    return std::make_shared<XmppChat>(weak_from_this(), XmppStanza::BareJid(handle));
+    return std::make_shared<XmppChat>(weak_from_this(), Jid(handle).Bare());
 }
 
 std::shared_ptr<IUserCollection> XmppClient::Friends()
 {
     RequireOnline("IMessagingClient.Friends");
     std::vector<std::shared_ptr<IUser>> users;
-    for ( const Contact& contact : m_roster )
-        users.push_back(std::make_shared<XmppUser>(contact.jid, contact.name, contact.onlineStatus));
+    for ( const XmppRosterModule::Contact& contact : m_roster.Contacts() )
+        users.push_back(std::make_shared<XmppUser>(contact.jid.Bare(), contact.name,
+                                                   m_roster.OnlineStatus(contact.jid)));
     return std::make_shared<XmppUserCollection>(std::move(users));
 }
 
 std::shared_ptr<IChatMessage> XmppClient::SendChatMessage(const wxString& peer, const wxString& text)
 {
     RequireOnline("IChat.SendMessage");
-    const wxString id = wxString::Format("vantor-m%u", m_nextId++);
-    m_link->Send(XmppStanza::ChatMessage(peer, id, text));
-
+    const unsigned number = m_chat.Send(Jid(peer), text);
     auto message = std::make_shared<XmppChatMessage>(CurrentUserHandle(), text);
+    m_sending[number] = message;
     Deliver([message](IClientEvents& sink) { sink.MessageStatus(message, ChatMessageSending); });
-    m_unacknowledged.push_back(message);
-    if ( m_pingId.empty() && !m_ackTimer.IsRunning() )
-        m_ackTimer.StartOnce(AckDelayMs);
     return message;
 }
 
 void XmppClient::RequireOnline(const char* operation) const
 {
-    if ( m_link->State() != XmppLinkState::Online )
+    if ( m_session.State() != XmppLinkState::Online )
         throw MessagingError(wxString(operation) + ": not signed in");
 }
 
-void XmppClient::OnLinkEvent(const XmppLinkEvent& event)
+void XmppClient::Around(const std::function<void()>& handle)
 {
     const std::shared_ptr<XmppClient> keepAlive = shared_from_this(); // sinks may let go of us
-    m_handlingLoopEvent = true;
-    if ( event.kind == XmppLinkEvent::StateChanged )
-        OnStateChanged(event);
-    else if ( event.stanza )
-        OnStanza(XmppStanza::Received(event.stanza));
-    m_handlingLoopEvent = false;
+    m_handlingLinkEvent = true;
+    handle();
+    m_handlingLinkEvent = false;
+    DeliverPending();
 }
 
-void XmppClient::OnStateChanged(const XmppLinkEvent& event)
+void XmppClient::OnStateChanged(XmppLinkState state, const wxString& reason)
 {
-    const wxString reason = wxString::FromUTF8(event.reason);
-    switch ( event.state )
+    if ( state == XmppLinkState::Waiting )
     {
-        case XmppLinkState::Online:
-            m_outageTold = false;
-            if ( m_reportedStatus == AttachNotAvailable )
-                ReportStatus(AttachAvailable);
-            ReportStatus(AttachSuccess);
-            break;
-        case XmppLinkState::Waiting:
-            m_calls.clear();
-            ReportStatus(AttachNotAvailable);
-            if ( !m_outageTold && m_hooks.tellUser )
-            {
-                m_outageTold = true;
-                m_hooks.tellUser(reason + "; retrying...");
-            }
-            break;
-        case XmppLinkState::Refused:
-            ReportStatus(AttachRefused);
-            if ( m_hooks.tellUser )
-                m_hooks.tellUser("Signing in to " + CurrentUserHandle() + " was refused: " + reason);
-            break;
-        case XmppLinkState::Connecting:
-            if ( !m_hadOutage )
-                ReportStatus(AttachPendingAuthorization);
-            break;
-        case XmppLinkState::Idle:
-            break;
+        m_hadOutage = true;
+        m_callObjects.clear();
+        if ( !m_outageTold && m_hooks.tellUser )
+            m_hooks.tellUser(reason + "; retrying...");
+        m_outageTold = true;
     }
-}
+    else if ( state == XmppLinkState::Refused && m_hooks.tellUser )
+    {
+        m_hooks.tellUser("Signing in to " + CurrentUserHandle() + " was refused: " + reason);
+    }
+    else if ( state == XmppLinkState::Online )
+    {
+        m_outageTold = false;
+        m_hadOutage = false;
+    }
 
-void XmppClient::ReportStatus(int status)
-{
-    if ( status == m_reportedStatus )
+    const int status = AttachmentStatusOf(state, m_hadOutage);
+    if ( status == m_reportedStatus || status == AttachUnknown )
         return;
+    // The client is available again before it is attached again.
+    if ( status == AttachSuccess && m_reportedStatus == AttachNotAvailable )
+        Deliver([](IClientEvents& sink) { sink.AttachmentStatus(AttachAvailable); });
     m_reportedStatus = status;
     Deliver([status](IClientEvents& sink) { sink.AttachmentStatus(status); });
 }
 
-void XmppClient::OnStanza(const XmppStanza::Received& stanza)
+// Roster contacts are heard; anyone may ask to become one.
+bool XmppClient::Accepts(const Jid& from, const XmppStanza::Received& stanza) const
 {
-    const wxString name = stanza.Name();
-    if ( name == "iq" )
-        OnIq(stanza);
-    else if ( name == "presence" )
-        OnPresence(stanza);
-    else if ( name == "message" )
-        OnMessage(stanza);
+    return m_roster.Find(from) || (stanza.Name() == "presence" && stanza.Type() == "subscribe");
 }
 
-bool XmppClient::FromServer(const XmppStanza::Received& stanza) const
+// Nobody joins the contacts without the user.
+bool XmppClient::AcceptsSubscription(const Jid& from)
 {
-    const wxString from = stanza.From();
-    const wxString me = wxString::FromUTF8(m_account.jid);
-    return from.empty() || from == XmppStanza::Domain(me) || XmppStanza::BareJid(from) == me;
+    return m_hooks.askUser && m_hooks.askUser(from.Bare() + " asks to be added to your contacts");
 }
 
-void XmppClient::OnIq(const XmppStanza::Received& stanza)
+// A contact is named as the roster writes it, whatever case its stanzas use.
+wxString XmppClient::HandleOf(const Jid& jid) const
 {
-    if ( !FromServer(stanza) )
-        return;
-    if ( !m_pingId.empty() && stanza.Id() == m_pingId )
-        OnAcknowledged();
-    else if ( stanza.Child("query", RosterNs) )
-        OnRoster(stanza);
+    const XmppRosterModule::Contact* contact = m_roster.Find(jid);
+    return contact ? contact->jid.Bare() : jid.Bare();
 }
 
-// The roster as received at sign-in, or a change the server pushes.
-void XmppClient::OnRoster(const XmppStanza::Received& stanza)
+void XmppClient::OnReceived(const Jid& from, const wxString& body)
 {
-    const bool push = stanza.Type() == "set";
-    if ( stanza.Type() == "result" )
-        m_roster.clear();
-    else if ( !push )
-        return;
-
-    const XmppElement* query = stanza.Child("query", RosterNs);
-    for ( const XmppElement& item : query->children )
-    {
-        if ( item.name != "item" )
-            continue;
-        const wxString jid = XmppStanza::BareJid(item.Attribute("jid"));
-        if ( jid.empty() )
-            continue;
-        Contact* known = FindContact(jid);
-        if ( item.Attribute("subscription") == "remove" )
-        {
-            m_roster.erase(std::remove_if(m_roster.begin(), m_roster.end(),
-                                          [&](const Contact& c) { return c.jid == jid; }),
-                           m_roster.end());
-            continue;
-        }
-        const wxString name = item.Attribute("name");
-        Contact contact{ jid, name.empty() ? XmppStanza::LocalPart(jid) : name,
-                         known ? known->onlineStatus : 0 };
-        if ( known )
-            *known = contact;
-        else
-            m_roster.push_back(contact);
-    }
-    if ( push )
-        m_link->Send("<iq type='result' id='" + XmppStanza::Escape(stanza.Id()) + "'/>");
-}
-
-XmppClient::Contact* XmppClient::FindContact(const wxString& bareJid)
-{
-    auto found = std::find_if(m_roster.begin(), m_roster.end(),
-                              [&](const Contact& contact) { return contact.jid == bareJid; });
-    return found == m_roster.end() ? nullptr : &*found;
-}
-
-void XmppClient::OnPresence(const XmppStanza::Received& stanza)
-{
-    const wxString from = XmppStanza::BareJid(stanza.From());
-    const wxString type = stanza.Type();
-    if ( type == "subscribe" )
-    {
-        OnSubscriptionRequest(from);
-        return;
-    }
-    if ( !type.empty() && type != "unavailable" )
-        return;
-    if ( Contact* contact = FindContact(from) )
-        contact->onlineStatus = OnlineStatusOf(stanza);
-}
-
-// Nobody joins the contacts without the user: the request is put as a
-// question, and an accepted contact is subscribed to in return.
-void XmppClient::OnSubscriptionRequest(const wxString& from)
-{
-    if ( from.empty() || from == CurrentUserHandle() )
-        return;
-    const bool accepted = m_hooks.askUser
-                          && m_hooks.askUser(from + " asks to be added to your contacts");
-    if ( !accepted )
-    {
-        m_link->Send(XmppStanza::Presence("unsubscribed", from));
-        return;
-    }
-    m_link->Send(XmppStanza::Presence("subscribed", from));
-    m_link->Send(XmppStanza::Presence("subscribe", from));
-}
-
-void XmppClient::OnMessage(const XmppStanza::Received& stanza)
-{
-    const wxString from = XmppStanza::BareJid(stanza.From());
-    if ( !FindContact(from) )
-        return;
-    if ( OnCallSignal(stanza) )
-        return;
-    const std::optional<wxString> body = stanza.ChildText("body");
-    if ( !body || stanza.Type() == "error" || stanza.Type() == "groupchat" )
-        return;
-    auto message = std::make_shared<XmppChatMessage>(from, *body);
+    auto message = std::make_shared<XmppChatMessage>(HandleOf(from), body);
     Deliver([message](IClientEvents& sink) { sink.MessageStatus(message, ChatMessageReceived); });
 }
 
-// Jingle Message Initiation: a proposed call rings and is answered at once on
-// the user's behalf; a retraction, a rejection or a finish ends it.
-bool XmppClient::OnCallSignal(const XmppStanza::Received& stanza)
+void XmppClient::OnAcknowledged(const std::vector<unsigned>& sent)
 {
-    for ( const char* element : { "propose", "retract", "reject", "finish" } )
+    for ( unsigned number : sent )
     {
-        const XmppElement* signal = stanza.Child(element, XmppStanza::JingleMessageNs);
-        if ( !signal )
+        const auto found = m_sending.find(number);
+        if ( found == m_sending.end() )
             continue;
-        const wxString id = signal->Attribute("id");
-        if ( id.empty() )
-            return true;
-        auto known = std::find_if(m_calls.begin(), m_calls.end(),
-                                  [&](const std::shared_ptr<XmppCall>& c) { return c->Id() == id; });
-        if ( wxString(element) == "propose" )
-        {
-            if ( known != m_calls.end() )
-                return true;
-            auto call = std::make_shared<XmppCall>(XmppStanza::BareJid(stanza.From()),
-                                                   stanza.From(), id);
-            m_calls.push_back(call);
-            ChangeCallStatus(call, CallRinging);
-            m_link->Send(XmppStanza::JingleMessage(call->PartnerFullJid(), "proceed", id));
-            ChangeCallStatus(call, CallInProgress);
-        }
-        else if ( known != m_calls.end() )
-        {
-            std::shared_ptr<XmppCall> call = *known;
-            m_calls.erase(known);
-            ChangeCallStatus(call, CallFinished);
-        }
-        return true;
-    }
-    return false;
-}
-
-void XmppClient::ChangeCallStatus(const std::shared_ptr<XmppCall>& call, int status)
-{
-    Deliver([call, status](IClientEvents& sink) { sink.CallStatus(call, status); });
-}
-
-void XmppClient::RequestAcknowledgement()
-{
-    if ( !m_pingId.empty() || m_unacknowledged.empty() )
-        return;
-    m_awaitingPing.swap(m_unacknowledged);
-    m_unacknowledged.clear();
-    m_pingId = wxString::Format("vantor-ack%u", m_nextId++);
-    m_link->Send(XmppStanza::Ping(XmppStanza::Domain(CurrentUserHandle()), m_pingId));
-}
-
-void XmppClient::OnAcknowledged()
-{
-    for ( const std::shared_ptr<IChatMessage>& message : m_awaitingPing )
+        std::shared_ptr<IChatMessage> message = found->second;
+        m_sending.erase(found);
         Deliver([message](IClientEvents& sink) { sink.MessageStatus(message, ChatMessageSent); });
-    m_awaitingPing.clear();
-    m_pingId.clear();
-    if ( !m_unacknowledged.empty() )
-        RequestAcknowledgement();
+    }
 }
 
-// No sink runs inside its caller: an event waits for the event loop, unless
-// the loop itself brought it and nothing waits ahead of it.
+void XmppClient::OnCall(const XmppCallModule::Call& call, int status)
+{
+    std::shared_ptr<XmppCall>& object = m_callObjects[call.id];
+    if ( !object )
+        object = std::make_shared<XmppCall>(HandleOf(call.partner), call.partner.Full(), call.id);
+    std::shared_ptr<XmppCall> told = object;
+    if ( status == CallFinished )
+        m_callObjects.erase(call.id);
+    Deliver([told, status](IClientEvents& sink) { sink.CallStatus(told, status); });
+}
+
+// The one rule for the sinks: every event joins one queue, in the order it
+// happened, and the queue is emptied from the event loop only: at the end of
+// the link event that caused it, or, for an event of a caller's own call (the
+// "sending" of SendMessage), by a call posted to the loop. So no sink runs
+// inside a call of its owner's, and none overtakes another.
 void XmppClient::Deliver(std::function<void(IClientEvents&)> event)
 {
-    if ( !wxTheApp )
+    m_pending.push_back(std::move(event));
+    if ( m_handlingLinkEvent || m_delivering || m_deliveryPosted || !wxTheApp )
         return;
-    if ( m_handlingLoopEvent && m_deferredDeliveries == 0 )
-    {
-        m_handlingLoopEvent = false; // what the sinks call now is their own call
-        RunSinks(event);
-        m_handlingLoopEvent = true;
-        return;
-    }
-    ++m_deferredDeliveries;
+    m_deliveryPosted = true;
     std::weak_ptr<XmppClient> weak = weak_from_this();
-    wxTheApp->CallAfter([weak, event]
+    wxTheApp->CallAfter([weak]
     {
         if ( std::shared_ptr<XmppClient> self = weak.lock() )
         {
-            --self->m_deferredDeliveries;
-            self->RunSinks(event);
+            self->m_deliveryPosted = false;
+            self->DeliverPending();
         }
     });
 }
 
-void XmppClient::RunSinks(const std::function<void(IClientEvents&)>& event)
+void XmppClient::DeliverPending()
 {
-    const std::vector<std::shared_ptr<IClientEvents>> sinks = m_sinks;
-    for ( const std::shared_ptr<IClientEvents>& sink : sinks )
-        event(*sink);
+    if ( m_delivering )
+        return; // the delivery under way, further up, takes them
+    m_delivering = true;
+    while ( !m_pending.empty() )
+    {
+        const std::function<void(IClientEvents&)> event = std::move(m_pending.front());
+        m_pending.pop_front();
+        const std::vector<std::shared_ptr<IClientEvents>> sinks = m_sinks;
+        for ( const std::shared_ptr<IClientEvents>& sink : sinks )
+            event(*sink);
+    }
+    m_delivering = false;
 }

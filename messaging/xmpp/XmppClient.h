@@ -3,26 +3,27 @@
 // The messaging client over XMPP: the program's account signs in to its
 // server, its roster is the contact list, one-to-one chat messages carry the
 // gateway protocol, and calls are signalled with Jingle Message Initiation
-// (the signalling only: no media travels yet).
+// (the signalling only: no media travels yet). A thin adapter on
+// XmppSession and its modules.
 //
-// The network runs on the link's own thread; everything reaches the sinks on
-// the GUI thread through the wx event loop, never inside a caller's own call.
 // Only stanzas from the server and from roster contacts are acted on, except
 // for a subscription request, which is put to the user.
 
 #include "messaging/MessagingClient.h"
-#include "messaging/xmpp/XmppLink.h"
+#include "messaging/xmpp/XmppCallModule.h"
+#include "messaging/xmpp/XmppChatModule.h"
+#include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppSession.h"
+#include "messaging/xmpp/XmppSubscriptionModule.h"
 
-#include <wx/timer.h>
-
-#include <atomic>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class XmppCall;
-
-namespace XmppStanza { class Received; }
 
 // What the XMPP client needs from the program.
 struct XmppClientHooks
@@ -39,11 +40,13 @@ public:
     static std::shared_ptr<XmppClient> Create(const XmppAccount& account, std::string password,
                                              XmppClientHooks hooks,
                                              XmppLinkTiming timing = XmppLinkTiming());
-    ~XmppClient() override;
+    ~XmppClient() override { m_session.Close(); }
 
     // IMessagingClient
     void Subscribe(const std::shared_ptr<IClientEvents>& sink) override;
     void Unsubscribe(const std::shared_ptr<IClientEvents>& sink) override;
+    // Never waits: starts signing in, or retries now during an outage; the
+    // outcome arrives as an AttachmentStatus event.
     void Attach(int protocol, bool wait) override;
     int AttachmentStatus() override;
     wxString CurrentUserHandle() override;
@@ -52,72 +55,48 @@ public:
     std::shared_ptr<IUserCollection> Friends() override;
     // The refusal has been told with its reason already.
     wxString RefusalMessage() override { return wxString(); }
-    bool IsRefusedForGood() override { return m_link->State() == XmppLinkState::Refused; }
+    bool IsRefusedForGood() override { return m_session.State() == XmppLinkState::Refused; }
 
     // Used by the chats.
     std::shared_ptr<IChatMessage> SendChatMessage(const wxString& peer, const wxString& text);
 
+    // The attachment status that stands for a state of the link.
+    static int AttachmentStatusOf(XmppLinkState state, bool afterOutage);
+
 private:
-    struct Contact
-    {
-        wxString jid;
-        wxString name;
-        int onlineStatus = 0;
-    };
+    XmppClient(const XmppAccount& account, std::string password, XmppClientHooks hooks,
+               XmppLinkTiming timing);
 
-    XmppClient(const XmppAccount& account, XmppClientHooks hooks);
-
-    // On the GUI thread.
-    void OnLinkEvent(const XmppLinkEvent& event);
-    void OnStateChanged(const XmppLinkEvent& event);
-    void OnStanza(const XmppStanza::Received& stanza);
-    void OnIq(const XmppStanza::Received& stanza);
-    void OnRoster(const XmppStanza::Received& stanza);
-    void OnPresence(const XmppStanza::Received& stanza);
-    void OnSubscriptionRequest(const wxString& from);
-    void OnMessage(const XmppStanza::Received& stanza);
-    bool OnCallSignal(const XmppStanza::Received& stanza);
-    void OnAcknowledged();
-    void RequestAcknowledgement();
-    void ChangeCallStatus(const std::shared_ptr<XmppCall>& call, int status);
-    void ReportStatus(int status);
-    void Deliver(std::function<void(IClientEvents&)> event);
-    void RunSinks(const std::function<void(IClientEvents&)>& event);
+    void Around(const std::function<void()>& handle);
+    void OnStateChanged(XmppLinkState state, const wxString& reason);
+    bool Accepts(const Jid& from, const XmppStanza::Received& stanza) const;
+    bool AcceptsSubscription(const Jid& from);
+    void OnReceived(const Jid& from, const wxString& body);
+    void OnAcknowledged(const std::vector<unsigned>& sent);
+    void OnCall(const XmppCallModule::Call& call, int status);
+    wxString HandleOf(const Jid& jid) const;
     void RequireOnline(const char* operation) const;
-    Contact* FindContact(const wxString& bareJid);
-    bool FromServer(const XmppStanza::Received& stanza) const;
 
-    XmppAccount m_account;
+    void Deliver(std::function<void(IClientEvents&)> event);
+    void DeliverPending();
+
     XmppClientHooks m_hooks;
-    std::unique_ptr<XmppLink> m_link;
-    std::atomic<bool> m_hadOutage{false};
+    XmppSession m_session;
+    XmppRosterModule m_roster;
+    XmppSubscriptionModule m_subscriptions;
+    XmppCallModule m_calls;
+    XmppChatModule m_chat;
+    XmppIqResponder m_iq;
 
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;
     int m_reportedStatus = AttachUnknown;
+    bool m_hadOutage = false;
     bool m_outageTold = false;
-    std::vector<Contact> m_roster;
-    std::vector<std::shared_ptr<XmppCall>> m_calls;
+    std::map<wxString, std::shared_ptr<XmppCall>> m_callObjects; // by call id
+    std::map<unsigned, std::shared_ptr<IChatMessage>> m_sending;  // by chat number
 
-    // Sent messages wait for a ping answered by the server: the stream is in
-    // order, so the answer says the server has every message sent before it.
-    // The ping leaves a moment after the first unacknowledged message, so
-    // that it never stands in the way of a command and its reply.
-    class AckTimer : public wxTimer
-    {
-    public:
-        explicit AckTimer(XmppClient& client) : m_client(client) {}
-        void Notify() override { m_client.RequestAcknowledgement(); }
-
-    private:
-        XmppClient& m_client;
-    };
-    AckTimer m_ackTimer{*this};
-    std::vector<std::shared_ptr<IChatMessage>> m_unacknowledged;
-    std::vector<std::shared_ptr<IChatMessage>> m_awaitingPing;
-    wxString m_pingId;
-    unsigned m_nextId = 1;
-    // Handling an event that the main loop reported: sinks may hear of it at
-    // once, unless deliveries wait in the loop ahead of it.
-    bool m_handlingLoopEvent = false;
-    unsigned m_deferredDeliveries = 0;
+    std::deque<std::function<void(IClientEvents&)>> m_pending;
+    bool m_handlingLinkEvent = false;
+    bool m_delivering = false;
+    bool m_deliveryPosted = false;
 };

@@ -1,5 +1,6 @@
 #include "messaging/xmpp/XmppStanza.h"
 
+
 namespace XmppStanza
 {
 
@@ -74,28 +75,35 @@ std::string RosterRequest(const wxString& id)
     return "<iq" + Attr("type", "get") + Attr("id", id) + "><query xmlns='jabber:iq:roster'/></iq>";
 }
 
+namespace
+{
+
+std::string IqAnswerHead(const Received& request, const char* type)
+{
+    std::string xml = "<iq" + Attr("type", type) + Attr("id", request.Id());
+    if ( !request.From().empty() )
+        xml += Attr("to", request.From());
+    return xml;
+}
+
+} // anonymous namespace
+
+std::string IqResult(const Received& request)
+{
+    return IqAnswerHead(request, "result") + "/>";
+}
+
+std::string IqServiceUnavailable(const Received& request)
+{
+    return IqAnswerHead(request, "error") + "><error type='cancel'><service-unavailable "
+                                            "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
+}
+
 std::optional<wxString> Received::ChildText(const char* name) const
 {
     if ( const XmppElement* child = Child(name) )
         return wxString::FromUTF8(child->text);
     return std::nullopt;
-}
-
-wxString BareJid(const wxString& jid)
-{
-    return jid.BeforeFirst('/');
-}
-
-wxString LocalPart(const wxString& jid)
-{
-    const wxString bare = BareJid(jid);
-    return bare.Contains('@') ? bare.BeforeFirst('@') : bare;
-}
-
-wxString Domain(const wxString& jid)
-{
-    const wxString bare = BareJid(jid);
-    return bare.Contains('@') ? bare.AfterFirst('@') : bare;
 }
 
 } // namespace XmppStanza

@@ -16,6 +16,7 @@ namespace XmppStanza
 {
 
 inline constexpr char JingleMessageNs[] = "urn:xmpp:jingle-message:0";
+inline constexpr char PingNs[] = "urn:xmpp:ping";
 
 // Text as XML character data or attribute value, UTF-8.
 std::string Escape(const wxString& text);
@@ -27,6 +28,12 @@ std::string Presence(const wxString& type, const wxString& to);
 std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId);
 std::string Ping(const wxString& to, const wxString& id);
 std::string RosterRequest(const wxString& id);
+
+class Received;
+// The empty result of a request, back to whoever sent it.
+std::string IqResult(const Received& request);
+// The error of a request that nobody here serves (service-unavailable, cancel).
+std::string IqServiceUnavailable(const Received& request);
 
 // A received stanza. Attributes missing from it read as empty.
 class Received
@@ -50,12 +57,5 @@ public:
 private:
     std::shared_ptr<const XmppElement> m_root;
 };
-
-// "alice@example.org/desk" gives "alice@example.org".
-wxString BareJid(const wxString& jid);
-// "alice@example.org" gives "alice"; a JID without a local part gives itself.
-wxString LocalPart(const wxString& jid);
-// "alice@example.org/desk" gives "example.org".
-wxString Domain(const wxString& jid);
 
 } // namespace XmppStanza

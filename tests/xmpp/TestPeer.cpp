@@ -1,5 +1,6 @@
 #include "TestPeer.h"
 
+#include "messaging/Jid.h"
 #include "support/EventLoop.h"
 
 using TestingSupport::RunLoopUntil;
@@ -28,7 +29,7 @@ void TestPeer::OnEvent(const XmppLinkEvent& event)
     m_received.push_back(stanza);
     if ( m_acceptSubscriptions && stanza.Name() == "presence" && stanza.Type() == "subscribe" )
     {
-        const wxString from = XmppStanza::BareJid(stanza.From());
+        const wxString from = Jid(stanza.From()).Bare();
         m_link->Send(XmppStanza::Presence("subscribed", from));
         m_link->Send(XmppStanza::Presence("subscribe", from));
     }

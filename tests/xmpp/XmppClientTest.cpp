@@ -96,6 +96,23 @@ protected:
         return client;
     }
 
+    // The answer the peer got to its request of that id, while the client
+    // serves its stream from the event loop.
+    static std::optional<XmppStanza::Received> AnswerTo(TestPeer& peer, const wxString& id)
+    {
+        std::optional<XmppStanza::Received> answer;
+        RunLoopUntil([&]
+        {
+            return peer.WaitFor([&](const XmppStanza::Received& s)
+            {
+                if ( s.Name() == "iq" && s.Id() == id )
+                    answer = s;
+                return answer.has_value();
+            }, 0);
+        }, 10000);
+        return answer;
+    }
+
     static std::vector<wxString> Contacts(IMessagingClient& client)
     {
         std::vector<wxString> handles;
@@ -146,6 +163,8 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
 
     m_events->messages.clear();
     client->CreateChatWith("gate@localhost")->SendMessage(wxString("cam1 ") + wxUniChar(1) + "'\"");
+    // The "sending" event waits for the event loop: it never runs inside SendMessage.
+    EXPECT_TRUE(m_events->messages.empty());
     ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
                               { return s.ChildText("body") == wxString("cam1 '\""); }));
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->messages.size() == 2; }, 10000));
@@ -181,6 +200,55 @@ TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
     EXPECT_EQ(ChatMessageSending, m_events->messages[0].second);
     EXPECT_EQ(ChatMessageSent, m_events->messages[1].second);
     EXPECT_TRUE(m_events->calls.empty());
+}
+
+// Prosody 0.12 keeps a silent client with a whitespace keepalive and never
+// pings it, so a contact pings the panel's own sign-in through the server.
+TEST_F(XmppClientTest, AnswersAPingAndRefusesWhatItDoesNotServe)
+{
+    auto gate = Peer("gate");
+    auto client = ClientWithGateway(*gate);
+    wxString panel;
+    ASSERT_TRUE(RunLoopUntil([&]
+    {
+        return gate->WaitFor([&](const XmppStanza::Received& s)
+        {
+            const Jid from(s.From());
+            if ( s.Name() != "presence" || !s.Type().empty() || !from.SameContact("alice@localhost")
+                 || from.Resource().empty() )
+                return false;
+            panel = from.Full();
+            return true;
+        }, 0);
+    }, 10000));
+
+    gate->Send(XmppStanza::Ping(panel, "ping1"));
+    gate->Send("<iq type='get' to='" + XmppStanza::Escape(panel) + "' id='version1'>"
+               "<query xmlns='jabber:iq:version'/></iq>");
+    const std::optional<XmppStanza::Received> pong = AnswerTo(*gate, "ping1");
+    ASSERT_TRUE(pong);
+    EXPECT_EQ("result", pong->Type());
+    EXPECT_EQ(panel, pong->From());
+
+    const std::optional<XmppStanza::Received> refusal = AnswerTo(*gate, "version1");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ("error", refusal->Type());
+    const XmppElement* error = refusal->Child("error");
+    ASSERT_NE(nullptr, error);
+    EXPECT_EQ("cancel", error->Attribute("type"));
+    EXPECT_NE(nullptr, error->Child("service-unavailable", "urn:ietf:params:xml:ns:xmpp-stanzas"));
+}
+
+TEST_F(XmppClientTest, AttachingNeverWaitsAndTheOutcomeArrivesAsAnEvent)
+{
+    auto client = Client("alice-pw");
+    const auto before = std::chrono::steady_clock::now();
+    client->Attach(ClientProtocolVersion, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    EXPECT_NE(AttachSuccess, client->AttachmentStatus());
+    EXPECT_TRUE(m_events->statuses.empty());
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 10000));
+    EXPECT_EQ(std::vector<int>{ AttachSuccess }, m_events->statuses);
 }
 
 TEST_F(XmppClientTest, AProposedCallRingsIsAnsweredAndEnds)
@@ -226,7 +294,7 @@ TEST_F(XmppClientTest, RefusalsAreFinalAndNamed)
         EXPECT_EQ(AttachRefused, client->AttachmentStatus());
         EXPECT_TRUE(client->IsRefusedForGood());
         EXPECT_EQ(std::vector<wxString>{ c.told }, m_told);
-        EXPECT_EQ((std::vector<int>{ AttachPendingAuthorization, AttachRefused }), m_events->statuses);
+        EXPECT_EQ((std::vector<int>{ AttachRefused }), m_events->statuses);
         EXPECT_THROW(client->Attach(ClientProtocolVersion, true), MessagingError);
         EXPECT_THROW(client->CreateChatWith("gate@localhost"), MessagingError);
     }

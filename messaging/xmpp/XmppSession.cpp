@@ -1,0 +1,84 @@
+#include "messaging/xmpp/XmppSession.h"
+
+XmppSession::XmppSession(const XmppAccount& account, std::string password, XmppLinkTiming timing,
+                         Hooks hooks)
+    : m_me(wxString::FromUTF8(account.jid)), m_hooks(std::move(hooks))
+{
+    // The link reports from the event loop only, never inside one of our calls.
+    m_link = std::make_unique<XmppLink>(account, std::move(password),
+                                        [this](const XmppLinkEvent& event) { OnLinkEvent(event); },
+                                        timing);
+}
+
+// After the link has gone no event can reach this object.
+void XmppSession::Close()
+{
+    m_link.reset();
+}
+
+void XmppSession::Start()
+{
+    if ( m_link )
+        m_link->Start();
+}
+
+void XmppSession::RetryNow()
+{
+    if ( m_link )
+        m_link->RetryNow();
+}
+
+XmppLinkState XmppSession::State() const
+{
+    return m_link ? m_link->State() : XmppLinkState::Idle;
+}
+
+void XmppSession::Send(const std::string& xml)
+{
+    if ( m_link )
+        m_link->Send(xml);
+}
+
+wxString XmppSession::NextId(const char* kind)
+{
+    return wxString::Format("vantor-%s%u", kind, m_nextId++);
+}
+
+bool XmppSession::FromServer(const Jid& from) const
+{
+    return from.IsEmpty() || from.SameContact(m_me) || from.SameContact(Jid(m_me.Domain()));
+}
+
+void XmppSession::OnLinkEvent(const XmppLinkEvent& event)
+{
+    const auto handle = [&]
+    {
+        if ( event.kind == XmppLinkEvent::Stanza )
+        {
+            if ( event.stanza )
+                OnStanza(XmppStanza::Received(event.stanza));
+            return;
+        }
+        for ( XmppModule* module : m_modules )
+            module->LinkStateChanged(event.state);
+        if ( m_hooks.stateChanged )
+            m_hooks.stateChanged(event.state, wxString::FromUTF8(event.reason));
+    };
+    if ( m_hooks.around )
+        m_hooks.around(handle);
+    else
+        handle();
+}
+
+void XmppSession::OnStanza(const XmppStanza::Received& stanza)
+{
+    const Jid from(stanza.From());
+    const XmppInbound inbound{ stanza, from, FromServer(from) };
+    if ( !inbound.fromServer && !(m_hooks.accepts && m_hooks.accepts(inbound.from, stanza)) )
+        return;
+    for ( XmppModule* module : m_modules )
+    {
+        if ( module->Handle(inbound) )
+            return;
+    }
+}

@@ -1,0 +1,202 @@
+// The session's modules without a server: stanzas go in as the stream's
+// parser would give them, and what the modules send is recorded. An address
+// in another case is the same contact everywhere.
+
+#include "messaging/MessagingClient.h"
+#include "messaging/xmpp/XmppCallModule.h"
+#include "messaging/xmpp/XmppClient.h"
+#include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppRosterModule.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+XmppElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes = {},
+                    std::vector<XmppElement> children = {})
+{
+    XmppElement element;
+    element.name = std::move(name);
+    element.attributes = std::move(attributes);
+    element.children = std::move(children);
+    return element;
+}
+
+class RecordingOutlet : public XmppOutlet
+{
+public:
+    void Send(const std::string& xml) override { sent.push_back(xml); }
+    wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
+    const Jid& Me() const override { return m_me; }
+
+    std::vector<std::string> sent;
+
+private:
+    Jid m_me{ "alice@localhost" };
+    unsigned m_count = 0;
+};
+
+// Hands one stanza to a module, judged as the session would for a contact
+// (fromServer: as for the server or our own account).
+bool Feed(XmppModule& module, const XmppElement& root, bool fromServer = false)
+{
+    const XmppStanza::Received stanza(std::make_shared<XmppElement>(root));
+    return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), fromServer });
+}
+
+XmppElement JingleSignal(const std::string& from, const std::string& signal, const std::string& id)
+{
+    return Element("message", { { "from", from } },
+                   { Element(signal, { { "xmlns", XmppStanza::JingleMessageNs }, { "id", id } }) });
+}
+
+TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
+{
+    const std::string unavailable = "<error type='cancel'><service-unavailable "
+                                    "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
+    struct Case
+    {
+        const char* type;
+        XmppElement payload;
+        std::vector<std::string> answer;
+    };
+    const Case cases[] = {
+        { "get", Element("ping", { { "xmlns", "urn:xmpp:ping" } }),
+          { "<iq type='result' id='q1' to='gate@localhost/box'/>" } },
+        { "get", Element("query", { { "xmlns", "jabber:iq:version" } }),
+          { "<iq type='error' id='q1' to='gate@localhost/box'>" + unavailable } },
+        { "set", Element("ping", { { "xmlns", "urn:xmpp:ping" } }),
+          { "<iq type='error' id='q1' to='gate@localhost/box'>" + unavailable } },
+        { "result", Element("ping", { { "xmlns", "urn:xmpp:ping" } }), {} },
+        { "error", Element("query", { { "xmlns", "jabber:iq:version" } }), {} },
+    };
+    for ( const Case& c : cases )
+    {
+        RecordingOutlet outlet;
+        XmppIqResponder responder(outlet);
+        EXPECT_TRUE(Feed(responder, Element("iq", { { "type", c.type }, { "id", "q1" }, { "from", "gate@localhost/box" } },
+                                            { c.payload })));
+        EXPECT_EQ(c.answer, outlet.sent) << c.type << " " << c.payload.name;
+    }
+
+    // A message is not the responder's.
+    RecordingOutlet outlet;
+    XmppIqResponder responder(outlet);
+    EXPECT_FALSE(Feed(responder, Element("message", { { "from", "gate@localhost" } })));
+}
+
+TEST(XmppModulesTest, TheRosterKnowsAContactInAnyCaseAndItsResourcesLatestLast)
+{
+    RecordingOutlet outlet;
+    std::vector<wxString> cameOnline;
+    std::vector<wxString> wentOffline;
+    XmppRosterModule roster(outlet, XmppRosterModule::Hooks{
+                                        {},
+                                        [&](const Jid& jid) { cameOnline.push_back(jid.Full()); },
+                                        [&](const Jid& jid) { wentOffline.push_back(jid.Full()); } });
+    ASSERT_TRUE(Feed(roster, Element("iq", { { "type", "result" }, { "id", "r1" } },
+                                     { Element("query", { { "xmlns", "jabber:iq:roster" } },
+                                               { Element("item", { { "jid", "gate@localhost" },
+                                                                   { "subscription", "both" } }) }) }),
+                     true));
+    ASSERT_EQ(1u, roster.Contacts().size());
+    ASSERT_NE(nullptr, roster.Find(Jid("GATE@LocalHost/Desk")));
+    EXPECT_EQ("gate@localhost", roster.Find(Jid("GATE@LocalHost/Desk"))->jid.Bare());
+    EXPECT_EQ("gate", roster.Contacts()[0].name);
+
+    Feed(roster, Element("presence", { { "from", "GATE@localhost/one" } },
+                         { Element("show") }));
+    Feed(roster, Element("presence", { { "from", "gate@LOCALHOST/two" } }));
+    Feed(roster, Element("presence", { { "from", "Gate@Localhost/one" } }));
+    EXPECT_EQ(1, roster.OnlineStatus(Jid("gate@localhost")));
+    const std::vector<Jid> online = roster.OnlineResources(Jid("gate@localhost"));
+    ASSERT_EQ(2u, online.size());
+    EXPECT_EQ("gate@LOCALHOST/two", online[0].Full());
+    EXPECT_EQ("Gate@Localhost/one", online[1].Full());
+
+    Feed(roster, Element("presence", { { "from", "gate@localhost/one" }, { "type", "unavailable" } }));
+    Feed(roster, Element("presence", { { "from", "gate@localhost/two" }, { "type", "unavailable" } }));
+    EXPECT_EQ(0, roster.OnlineStatus(Jid("GATE@localhost")));
+    EXPECT_EQ(std::vector<wxString>{ "GATE@localhost/one" }, cameOnline);
+    EXPECT_EQ(std::vector<wxString>{ "gate@localhost/two" }, wentOffline);
+
+    // A push is answered, and removes in any case too.
+    EXPECT_TRUE(Feed(roster, Element("iq", { { "type", "set" }, { "id", "push1" } },
+                                     { Element("query", { { "xmlns", "jabber:iq:roster" } },
+                                               { Element("item", { { "jid", "Gate@LocalHost" },
+                                                                   { "subscription", "remove" } }) }) }),
+                     true));
+    EXPECT_TRUE(roster.Contacts().empty());
+    EXPECT_EQ(std::vector<std::string>{ "<iq type='result' id='push1'/>" }, outlet.sent);
+}
+
+TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
+{
+    struct Told
+    {
+        wxString partner;
+        int status;
+        bool operator==(const Told& other) const { return partner == other.partner && status == other.status; }
+    };
+    RecordingOutlet outlet;
+    std::vector<Told> told;
+    XmppCallModule calls(outlet, true, [&](const XmppCallModule::Call& call, int status)
+                         { told.push_back({ call.partner.Full(), status }); });
+
+    EXPECT_TRUE(Feed(calls, JingleSignal("GATE@localhost/box", "propose", "c1")));
+    EXPECT_EQ(std::vector<std::string>{ "<message to='GATE@localhost/box'><proceed "
+                                        "xmlns='urn:xmpp:jingle-message:0' id='c1'/></message>" },
+              outlet.sent);
+    // Another contact cannot end it with the same id; the proposer can, in another case.
+    EXPECT_TRUE(Feed(calls, JingleSignal("stranger@localhost/x", "finish", "c1")));
+    EXPECT_EQ(1u, calls.Calls().size());
+    EXPECT_TRUE(Feed(calls, JingleSignal("gate@LOCALHOST/box", "retract", "c1")));
+    EXPECT_TRUE(calls.Calls().empty());
+    EXPECT_EQ((std::vector<Told>{ { "GATE@localhost/box", CallRinging },
+                                  { "GATE@localhost/box", CallInProgress },
+                                  { "GATE@localhost/box", CallFinished } }),
+              told);
+
+    // Our own proposal: proceed from the partner in another case, then our finish.
+    told.clear();
+    outlet.sent.clear();
+    calls.Propose(Jid("owner@localhost/desk"));
+    EXPECT_TRUE(Feed(calls, JingleSignal("Owner@LocalHost/desk", "proceed", "call1")));
+    calls.Finish(Jid("OWNER@localhost"));
+    ASSERT_EQ(2u, outlet.sent.size());
+    EXPECT_EQ("<message to='owner@localhost/desk'><finish xmlns='urn:xmpp:jingle-message:0' id='call1'/>"
+              "</message>", outlet.sent[1]);
+    EXPECT_EQ((std::vector<Told>{ { "owner@localhost/desk", CallRinging },
+                                  { "owner@localhost/desk", CallInProgress },
+                                  { "owner@localhost/desk", CallFinished } }),
+              told);
+
+    // A message without a signal is not the calls'.
+    EXPECT_FALSE(Feed(calls, Element("message", { { "from", "gate@localhost/box" } }, { Element("body") })));
+}
+
+TEST(XmppModulesTest, EachLinkStateHasOneAttachmentStatus)
+{
+    struct Case
+    {
+        XmppLinkState state;
+        bool afterOutage;
+        int status;
+    };
+    const Case cases[] = {
+        { XmppLinkState::Idle, false, AttachUnknown },
+        { XmppLinkState::Connecting, false, AttachUnknown },
+        { XmppLinkState::Connecting, true, AttachNotAvailable },
+        { XmppLinkState::Online, false, AttachSuccess },
+        { XmppLinkState::Online, true, AttachSuccess },
+        { XmppLinkState::Waiting, true, AttachNotAvailable },
+        { XmppLinkState::Refused, false, AttachRefused },
+        { XmppLinkState::Refused, true, AttachRefused },
+    };
+    for ( const Case& c : cases )
+        EXPECT_EQ(c.status, XmppClient::AttachmentStatusOf(c.state, c.afterOutage))
+            << static_cast<int>(c.state) << " " << c.afterOutage;
+}
+
+} // anonymous namespace
