@@ -42,7 +42,7 @@ const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE | wxSTAY_ON_TOP 
 // The hooks the control panel hands its connection.
 ConnectionHooks ProgramHooks()
 {
-    return { IsGateway, ShowUserMessage };
+    return { IsGateway, ShowUserMessage, nullptr };
 }
 
 } // anonymous namespace
