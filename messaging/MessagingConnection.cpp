@@ -3,6 +3,8 @@
 #include "messaging/GatewayProtocol.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <system_error>
 
 const char* const ClientUnavailableMessage =
@@ -12,84 +14,111 @@ const char* const AttachFailedMessage =
 
 // The sink the client holds. The client keeps it alive as long as it likes,
 // so it forwards to the connection object only while that still exists.
+// While the start-up runs, the events are held and handed on once it is
+// over, as a GUI thread blocked in the start-up would have seen them.
 class ClientEventForwarder : public IClientEvents
 {
 public:
     explicit ClientEventForwarder(MessagingConnection* connection) : m_connection(connection) {}
 
-    void Disconnect() { m_connection = nullptr; }
+    void Disconnect()
+    {
+        m_connection = nullptr;
+        m_held.clear();
+    }
+    bool IsConnected() const { return m_connection != nullptr; }
+
+    // Hands on the events held so far, and every later one at once.
+    void Release()
+    {
+        m_holding = false;
+        while ( !m_held.empty() && m_connection )
+        {
+            const std::function<void(MessagingConnection&)> event = std::move(m_held.front());
+            m_held.pop_front();
+            event(*m_connection);
+        }
+    }
 
     void AttachmentStatus(int status) override
     {
-        if ( m_connection )
-            m_connection->OnAttachmentStatus(status);
+        Forward([status](MessagingConnection& connection) { connection.OnAttachmentStatus(status); });
     }
 
     void CallStatus(const std::shared_ptr<ICall>& call, int status) override
     {
-        if ( m_connection )
-            m_connection->OnCallStatus(call, status);
+        Forward([call, status](MessagingConnection& connection) { connection.OnCallStatus(call, status); });
     }
 
     void MessageStatus(const std::shared_ptr<IChatMessage>& message, int status) override
     {
-        if ( m_connection )
-            m_connection->OnMessageStatus(message, status);
+        Forward([message, status](MessagingConnection& connection)
+        {
+            connection.OnMessageStatus(message, status);
+        });
     }
 
 private:
+    void Forward(std::function<void(MessagingConnection&)> event)
+    {
+        if ( !m_connection )
+            return;
+        if ( m_holding )
+            m_held.push_back(std::move(event));
+        else
+            event(*m_connection);
+    }
+
     MessagingConnection* m_connection;
+    bool m_holding = true;
+    std::deque<std::function<void(MessagingConnection&)>> m_held;
 };
 
 MessagingConnection::MessagingConnection(wxEvtHandler* owner, ClientFactory factory,
-                                 ConnectionHooks hooks, const ConnectionTiming& timing)
+                                         ConnectionHooks hooks, const ConnectionTiming& timing,
+                                         std::shared_ptr<ConnectionClock> clock)
     : m_timing(timing),
       m_hooks(std::move(hooks)),
       m_factory(std::move(factory)),
       m_owner(owner),
       m_sink(std::make_shared<ClientEventForwarder>(this)),
-      m_createPause(timing.createRetryPause)
+      m_createPause(timing.createRetryPause),
+      m_clock(clock ? std::move(clock) : MakeSteadyConnectionClock())
 {
-    CreateClient();
-    if ( !m_client )
-    {
-        if ( !m_clientUnusable )
-            TellUser(ClientUnavailableMessage);
-        m_nextCreateAttempt = Clock::now() + m_createPause;
-        return;
-    }
-    if ( !SubscribeToClient() )
-        return; // without events there is nothing to attach for
-
-    m_attached = false;
-    AttachAndSettle();
+    m_giveUpAt = m_clock->Now() + m_timing.giveUpAfter;
+    CreationStep();
 }
 
 MessagingConnection::~MessagingConnection()
 {
-    if ( m_keepAliveThread.joinable() )
-    {
-        m_keepAliveRunning = false;
-        m_keepAliveThread.join();
-    }
+    m_clock->Cancel();
+    StopKeepAlive();
     m_sink->Disconnect();
     Detach();
     m_client.reset();
     m_chat.reset();
 }
 
-// Tries again after a pause, but not for ever: a client that never comes must
-// not freeze the GUI thread. A factory that can never succeed is not asked again.
-void MessagingConnection::CreateClient()
+// Tries again after a pause, but not for ever: a client that never comes
+// ends the start-up with a message. A factory that can never succeed is not
+// asked again.
+void MessagingConnection::CreationStep()
 {
-    const Clock::time_point deadline = Clock::now() + m_timing.giveUpAfter;
-    for ( ;; )
+    TryCreatingClient();
+    if ( m_client )
     {
-        TryCreatingClient();
-        if ( m_client || m_clientUnusable || Clock::now() >= deadline )
-            return;
-        std::this_thread::sleep_for(m_timing.createRetryPause);
+        OnClientCreated();
+        return;
     }
+    if ( !m_clientUnusable && m_clock->Now() < m_giveUpAt )
+    {
+        m_clock->After(m_timing.createRetryPause, [this] { CreationStep(); });
+        return;
+    }
+    if ( !m_clientUnusable )
+        TellUser(ClientUnavailableMessage);
+    m_nextCreateAttempt = m_clock->Now() + m_createPause;
+    EndStartup();
 }
 
 void MessagingConnection::TryCreatingClient()
@@ -109,6 +138,18 @@ void MessagingConnection::TryCreatingClient()
     }
 }
 
+void MessagingConnection::OnClientCreated()
+{
+    if ( !SubscribeToClient() )
+    {
+        EndStartup(); // without events there is nothing to attach for
+        return;
+    }
+    m_attached = false;
+    m_giveUpAt = m_clock->Now() + m_timing.giveUpAfter;
+    AttachStep();
+}
+
 bool MessagingConnection::SubscribeToClient()
 {
     try
@@ -126,13 +167,13 @@ bool MessagingConnection::SubscribeToClient()
 // a client started later) is tried again, a little less often each time.
 void MessagingConnection::CreateClientAgain()
 {
-    if ( m_clientUnusable || Clock::now() < m_nextCreateAttempt )
+    if ( m_clientUnusable || m_clock->Now() < m_nextCreateAttempt )
         return;
     TryCreatingClient();
     if ( !m_client )
     {
         m_createPause = std::min(m_createPause * 2, m_timing.longestCreatePause);
-        m_nextCreateAttempt = Clock::now() + m_createPause;
+        m_nextCreateAttempt = m_clock->Now() + m_createPause;
         return;
     }
     if ( !SubscribeToClient() )
@@ -147,59 +188,84 @@ void MessagingConnection::CreateClientAgain()
     }
 }
 
-// Requests the attachment without waiting and settles its status; a request
-// that failed is repeated, each time after a full settling pass, until the
-// time to give up has come.
-void MessagingConnection::AttachAndSettle()
+// Requests the attachment without waiting, then settles its status; a
+// request that failed is repeated, each time after a full settling pass,
+// until the time to give up has come.
+void MessagingConnection::AttachStep()
 {
-    const Clock::time_point deadline = Clock::now() + m_timing.giveUpAfter;
-    for ( ;; )
+    m_attachFailed = false;
+    try
     {
-        bool attachFailed = false;
-        try
-        {
-            m_client->Attach(ClientProtocolVersion, false);
-        }
-        catch ( const MessagingError& )
-        {
-            attachFailed = true;
-        }
-
-        ActOnSettledStatus(SettleAttachmentStatus(deadline));
-        if ( !attachFailed )
-            return;
-        if ( Clock::now() >= deadline )
-        {
-            TellUser(AttachFailedMessage);
-            return;
-        }
+        m_client->Attach(ClientProtocolVersion, false);
     }
+    catch ( const MessagingError& )
+    {
+        m_attachFailed = true;
+    }
+    std::fill(std::begin(m_readings), std::end(m_readings), AttachUnknown);
+    m_nextReading = 0;
+    ScheduleReading();
 }
 
-// Three readings a pass until all three agree. The waits block the GUI thread
-// on purpose: no event is dispatched before the status is known. A client
-// whose status keeps changing is not waited for past the deadline.
-int MessagingConnection::SettleAttachmentStatus(Clock::time_point deadline)
+void MessagingConnection::ScheduleReading()
 {
-    int readings[3] = { AttachUnknown, AttachUnknown, AttachUnknown };
-    for ( ;; )
+    m_clock->After(m_timing.settleRead, [this] { ReadingStep(); });
+}
+
+// Three readings a pass until all three agree. A client whose status keeps
+// changing is not waited for past the time to give up.
+void MessagingConnection::ReadingStep()
+{
+    try
     {
-        for ( int& reading : readings )
-        {
-            std::this_thread::sleep_for(m_timing.settleRead);
-            try
-            {
-                reading = m_client->AttachmentStatus();
-            }
-            catch ( const MessagingError& )
-            {
-                // the reading keeps its previous value
-            }
-        }
-        const bool settled = readings[0] == readings[1] && readings[1] == readings[2];
-        if ( settled || Clock::now() >= deadline )
-            return readings[2];
+        m_readings[m_nextReading] = m_client->AttachmentStatus();
     }
+    catch ( const MessagingError& )
+    {
+        // the reading keeps its previous value
+    }
+    if ( ++m_nextReading < 3 )
+    {
+        ScheduleReading();
+        return;
+    }
+    m_nextReading = 0;
+    const bool settled = m_readings[0] == m_readings[1] && m_readings[1] == m_readings[2];
+    const bool givingUp = m_clock->Now() >= m_giveUpAt;
+    if ( !settled && !givingUp )
+    {
+        ScheduleReading();
+        return;
+    }
+
+    ActOnSettledStatus(m_readings[2]);
+    if ( m_attachFailed && !givingUp )
+    {
+        AttachStep();
+        return;
+    }
+    if ( m_attachFailed )
+        TellUser(AttachFailedMessage);
+    EndStartup();
+}
+
+// The owner hears of it from the event loop as a step of its own, never
+// inside the constructor that it is still waiting for.
+void MessagingConnection::EndStartup()
+{
+    m_clock->After(std::chrono::milliseconds(0), [this] { FinishStartup(); });
+}
+
+// The owner may close itself in its handler; the events held meanwhile then
+// go nowhere.
+void MessagingConnection::FinishStartup()
+{
+    m_startingUp = false;
+    const std::shared_ptr<ClientEventForwarder> sink = m_sink;
+    if ( m_hooks.settled )
+        m_hooks.settled(m_settledStatus);
+    if ( sink->IsConnected() )
+        sink->Release();
 }
 
 void MessagingConnection::ActOnSettledStatus(int status)
@@ -278,7 +344,7 @@ void MessagingConnection::AttachWaiting()
 
 void MessagingConnection::StartKeepAlive()
 {
-    if ( m_keepAliveRunning )
+    if ( m_keepAliveThread.joinable() )
         return;
     m_keepAliveRunning = true;
     try
@@ -292,20 +358,25 @@ void MessagingConnection::StartKeepAlive()
     }
 }
 
+// Wakes the thread instead of waiting for its next poll, so the join is at once.
 void MessagingConnection::StopKeepAlive()
 {
-    if ( !m_keepAliveRunning )
+    if ( !m_keepAliveThread.joinable() )
         return;
-    m_keepAliveRunning = false;
-    std::this_thread::sleep_for(m_timing.keepAliveStop);
+    {
+        const std::lock_guard<std::mutex> lock(m_keepAliveMutex);
+        m_keepAliveRunning = false;
+    }
+    m_keepAliveWake.notify_all();
     m_keepAliveThread.join();
 }
 
 // Runs on the keep-alive thread: it touches nothing but the running flag.
 void MessagingConnection::KeepAliveLoop(std::chrono::milliseconds poll)
 {
+    std::unique_lock<std::mutex> lock(m_keepAliveMutex);
     while ( m_keepAliveRunning )
-        std::this_thread::sleep_for(poll);
+        m_keepAliveWake.wait_for(lock, poll);
 }
 
 // Unsubscribes only from a client that is attached and said so; at

@@ -8,13 +8,16 @@
 //     this platform MakeDefaultClientFactory() from messaging/sim/SimFactory.h)
 //     and the hooks through which it asks who is a gateway and tells the user;
 //     the constructor creates the client object, subscribes to its events and
-//     attaches, which takes at least three settling reads (1.8 s by default);
+//     requests the attachment, then returns; the status settles over at least
+//     three reads (1.8 s by default), each a step of the connection's clock;
 //     a client that cannot be created, or keeps failing the attach request,
 //     is given up after ConnectionTiming::giveUpAfter with a message to the user
 //     (ClientUnavailableMessage, AttachFailedMessage), and the object
 //     stays unattached;
-//   - right after construction: !IsAttached() && GetSettledStatus() == 2 means
-//     the user refused the program in the client;
+//   - ConnectionHooks::settled is called once the start-up is over; then
+//     !IsAttached() && GetSettledStatus() == 2 means the user refused the
+//     program in the client. The client's events that came meanwhile are
+//     handled right after it, in order;
 //   - GetClient() gives the client object for CurrentUserHandle(),
 //     ActiveCalls() and Friends() (null when none could be created);
 //   - IsAttached() follows the client's attachment events; call Reattach()
@@ -27,6 +30,7 @@
 // Everything but the keep-alive thread runs on the GUI thread.
 
 #include "messaging/MessagingClient.h"
+#include "messaging/ConnectionClock.h"
 #include "messaging/ConnectionTiming.h"
 
 #include <wx/event.h>
@@ -34,9 +38,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class ClientEventForwarder;
@@ -50,6 +56,9 @@ struct ConnectionHooks
     std::function<bool(const wxString& handle)> isGateway;
     // Tells the user something that stops the connection from working.
     std::function<void(const wxString& text)> tellUser;
+    // Called once, when the start-up has ended with the settled status
+    // (GetSettledStatus()), or without a client to attach to.
+    std::function<void(int settledStatus)> settled;
 };
 
 // Shown when no client object could be created within ConnectionTiming::giveUpAfter.
@@ -61,9 +70,11 @@ class MessagingConnection
 {
 public:
     // owner receives the gateway events and is not owned; it must outlive this
-    // object. Runs the whole creation and attach sequence before returning.
+    // object. Starts the creation and attach sequence and returns; its steps
+    // follow on clock (null: the steady clock).
     MessagingConnection(wxEvtHandler* owner, ClientFactory factory, ConnectionHooks hooks,
-                    const ConnectionTiming& timing = ConnectionTiming());
+                        const ConnectionTiming& timing = ConnectionTiming(),
+                        std::shared_ptr<ConnectionClock> clock = nullptr);
     ~MessagingConnection();
 
     MessagingConnection(const MessagingConnection&) = delete;
@@ -73,6 +84,8 @@ public:
     bool IsAttached() const { return m_attached; }
     // The status seen at start-up: 0 unknown, 1 pending authorisation, 2 refused.
     int GetSettledStatus() const { return m_settledStatus; }
+    // True until the start-up sequence has ended.
+    bool IsStartingUp() const { return m_startingUp; }
     // True when the client has refused the program for good, at any time.
     bool IsRefusedForGood() const;
     // True while commands have a chat to go to.
@@ -82,7 +95,8 @@ public:
     void StopKeepAlive();
     bool IsKeepAliveRunning() const { return m_keepAliveRunning; }
 
-    // Attaches again, waiting for the outcome; errors are ignored. Without a
+    // Attaches again in the client's waiting mode, whose outcome arrives as
+    // the attachment event; errors are ignored. Without a
     // client object, tries to create one, after a pause that grows with each
     // failure (ConnectionTiming::createRetryPause up to longestCreatePause).
     void Reattach();
@@ -113,14 +127,18 @@ public:
     void OnCallStatus(const std::shared_ptr<ICall>& call, int status);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Time = ConnectionClock::Time;
 
-    void CreateClient();
+    void CreationStep();
     void TryCreatingClient();
     bool SubscribeToClient();
+    void OnClientCreated();
     void CreateClientAgain();
-    void AttachAndSettle();
-    int SettleAttachmentStatus(Clock::time_point deadline);
+    void AttachStep();
+    void ScheduleReading();
+    void ReadingStep();
+    void EndStartup();
+    void FinishStartup();
     void ActOnSettledStatus(int status);
     void AttachWaiting();
     void BindChatWith(const wxString& handle);
@@ -142,8 +160,21 @@ private:
     std::uint8_t m_settledStatus = 0;
     bool m_clientUnusable = false;
     std::chrono::milliseconds m_createPause;
-    Clock::time_point m_nextCreateAttempt;
-    // Written by the GUI thread, read by the keep-alive thread.
+    Time m_nextCreateAttempt;
+
+    // The start-up sequence.
+    std::shared_ptr<ConnectionClock> m_clock;
+    bool m_startingUp = true;
+    // When creating the client, or attaching to it, is given up.
+    Time m_giveUpAt;
+    bool m_attachFailed = false;
+    int m_readings[3] = { AttachUnknown, AttachUnknown, AttachUnknown };
+    int m_nextReading = 0;
+
+    // m_keepAliveRunning is written by the GUI thread under the mutex and
+    // read by the keep-alive thread, which the condition wakes to stop.
     std::atomic<bool> m_keepAliveRunning{false};
+    std::mutex m_keepAliveMutex;
+    std::condition_variable m_keepAliveWake;
     std::thread m_keepAliveThread;
 };

@@ -16,8 +16,6 @@
 
 #include <wx/config.h>
 
-#include <thread>
-
 using namespace WindowIds;
 
 wxBEGIN_EVENT_TABLE(MySkinFrame, wxSkinSimpleFrame)
@@ -99,21 +97,29 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
 
     const ClientFactory factory = m_setup.clientFactory ? m_setup.clientFactory
                                                       : MakeDefaultClientFactory(ShowUserMessage);
-    m_connection = std::make_unique<MessagingConnection>(
-        this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.connectionTiming);
-    if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == AttachRefused )
+    ConnectionHooks hooks{ IsGateway, ShowUserMessage,
+                           [this](int settledStatus) { OnConnectionSettled(settledStatus); } };
+    m_connection = std::make_unique<MessagingConnection>(this, factory, std::move(hooks),
+                                                         m_setup.connectionTiming,
+                                                         m_setup.connectionClock);
+}
+
+void MySkinFrame::OnConnectionSettled(int settledStatus)
+{
+    if ( !m_connection->IsAttached() && settledStatus == AttachRefused )
     {
         // A client that names its reason itself has told the user already.
         const wxString refusal = m_connection->GetClient()->RefusalMessage();
         if ( !refusal.empty() )
             ShowUserMessage(refusal);
+        // Destroyed at the next idle time, which ends the program.
         Close(false);
         return;
     }
     m_connection->StartKeepAlive();
 
     // The success event of the attachment usually arrives only after the
-    // settling waits, so the client is asked whether it knows its user yet.
+    // settling reads, so the client is asked whether it knows its user yet.
     AdoptCurrentUser();
 
     m_taskBarIcon = new MyTaskBarIcon(this);
@@ -122,6 +128,8 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     RegisterWithSkin();
     LoadGateways();
     m_statusTimer.Start(static_cast<int>(m_setup.watchdogPeriod.count()), wxTIMER_CONTINUOUS);
+    Show(true);
+    Refresh(true);
 }
 
 MySkinFrame::~MySkinFrame()
@@ -129,7 +137,6 @@ MySkinFrame::~MySkinFrame()
     if ( m_connection )
     {
         m_connection->StopKeepAlive();
-        std::this_thread::sleep_for(m_setup.shutdownWait);
         m_connection.reset();
     }
     delete wxConfigBase::Set(nullptr);

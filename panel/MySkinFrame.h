@@ -17,6 +17,7 @@
 #include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 #include "messaging/MessagingClient.h"
+#include "messaging/ConnectionClock.h"
 #include "messaging/ConnectionTiming.h"
 
 #include <wx/timer.h>
@@ -36,12 +37,12 @@ struct MySkinFrameSetup
     // Makes the messaging client; empty: the program's default backend.
     ClientFactory clientFactory;
     ConnectionTiming connectionTiming;
+    // Paces the connection's start-up; null: the steady clock.
+    std::shared_ptr<ConnectionClock> connectionClock;
     // The period of the pairing tick and of the play and record blinking.
     std::chrono::milliseconds blinkPeriod{1000};
     // The period of the connection watchdog.
     std::chrono::milliseconds watchdogPeriod{1000};
-    // The pause between stopping the keep-alive thread and destroying the connection.
-    std::chrono::milliseconds shutdownWait{100};
     // The folder that holds "skinfiles"; empty: the executable's folder.
     wxString programDirectory;
 };
@@ -49,8 +50,10 @@ struct MySkinFrameSetup
 class MySkinFrame : public wxSkinSimpleFrame
 {
 public:
-    // Builds the whole panel; when the messaging client refuses the program,
-    // tells the user and closes the new window again.
+    // Builds the panel's buttons and starts the connection, and returns
+    // without waiting for it. The panel shows itself once the connection's
+    // status has settled; when the messaging client refuses the program, it
+    // tells the user instead and closes without ever being shown.
     MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxImage& skin,
                 const wxPoint& pos, const wxSize& size, long style, const wxString& name,
                 const MySkinFrameSetup& setup = MySkinFrameSetup());
@@ -89,6 +92,8 @@ protected:
 
 private:
     void CreateStateButtons();
+    // The rest of the start-up, once the connection's status is known.
+    void OnConnectionSettled(int settledStatus);
     void RegisterWithSkin();
     // Sets the looks the model changed on the skinned buttons, and brings the
     // panel back from the tray when the model says so.

@@ -46,13 +46,11 @@ bool AuiApp::OnInit()
         return false;
     }
 
+    // The panel shows itself once its connection has settled; one refused by
+    // the messaging client closes itself instead, which ends the program.
     m_frame = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
                               wxNullImage, wxDefaultPosition, wxDefaultSize, MainWindowStyle,
                               "wxSkinFrame", setup);
-    // A panel refused by the messaging client has closed itself already; it
-    // is destroyed at the next idle time, which ends the program.
-    m_frame->Show(true);
-    m_frame->Refresh(true);
     return true;
 }
 

@@ -5,13 +5,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-const std::chrono::seconds MaxAttachWait(5);
-
-} // anonymous namespace
-
 std::shared_ptr<SimClient> SimClient::Create(const SimScenario& scenario,
                                            std::shared_ptr<SimFaults> faults,
                                            std::shared_ptr<SimLog> log,
@@ -94,12 +87,12 @@ void SimClient::Attach(int protocol, bool wait)
     if ( !wait )
         return;
 
-    // Like the real library: block until the client has decided, but give
-    // up waiting after a while.
-    m_scheduler.Clock().SleepUntil(std::min(m_attachDueAt, Now() + MaxAttachWait));
+    // A waiting request tells at once what the client has decided already;
+    // an outcome still to come arrives as the attachment event, the caller
+    // does not wait for it.
     ResolveAttachment();
     if ( m_attachRequested )
-        throw MessagingError("IMessagingClient.Attach: no answer from the client in time");
+        return;
     if ( m_status == AttachRefused )
         throw MessagingError("IMessagingClient.Attach: the attachment was refused");
     if ( m_status == AttachPendingAuthorization )
@@ -113,8 +106,8 @@ int SimClient::AttachmentStatus()
     return m_status;
 }
 
-// The status follows the clock, so that it can be read while the GUI thread
-// blocks; the matching event waits for the event loop.
+// The status follows the clock, so that a reading is exact whenever it is
+// taken; the matching event waits for the event loop.
 void SimClient::ResolveAttachment()
 {
     if ( !m_attachRequested || Now() < m_attachDueAt )

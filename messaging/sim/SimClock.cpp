@@ -1,7 +1,6 @@
 #include "messaging/sim/SimClock.h"
 
 #include <algorithm>
-#include <thread>
 
 void SimClock::Unwatch(Watcher& watcher)
 {
@@ -15,7 +14,6 @@ class SteadySimClock : public SimClock
 {
 public:
     Time Now() const override { return std::chrono::steady_clock::now(); }
-    void SleepUntil(Time when) override { std::this_thread::sleep_until(when); }
     bool RunsByItself() const override { return true; }
 };
 

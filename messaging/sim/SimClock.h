@@ -30,9 +30,6 @@ public:
     virtual ~SimClock() = default;
 
     virtual Time Now() const = 0;
-    // Blocks the caller until then, as a waiting call of the real client
-    // blocks the GUI thread: nothing else runs meanwhile.
-    virtual void SleepUntil(Time when) = 0;
     // A clock that runs by itself can be waited for with real timers; any
     // other moves only when told and then tells its watchers.
     virtual bool RunsByItself() const = 0;

@@ -141,7 +141,6 @@ inline ConnectionTiming FastTiming()
     ConnectionTiming timing;
     timing.settleRead = std::chrono::milliseconds(0);
     timing.keepAlivePoll = std::chrono::milliseconds(1);
-    timing.keepAliveStop = std::chrono::milliseconds(3);
     timing.createRetryPause = std::chrono::milliseconds(1);
     timing.giveUpAfter = std::chrono::milliseconds(100);
     return timing;
@@ -159,7 +158,8 @@ struct TestOwner
     {
         return { [this](const wxString& handle)
                  { return std::find(gateways.begin(), gateways.end(), handle) != gateways.end(); },
-                 [this](const wxString& text) { told.push_back(text); } };
+                 [this](const wxString& text) { told.push_back(text); },
+                 nullptr };
     }
 
     std::vector<wxString> gateways;

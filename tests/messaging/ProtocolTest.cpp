@@ -6,6 +6,8 @@
 #include "GatewayEventRecorder.h"
 
 #include "messaging/MessagingConnection.h"
+#include "messaging/sim/SimConnectionClock.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,10 @@ protected:
     void SetUp() override
     {
         m_owner.gateways = { "gw.a", "gw.b" };
-        m_connection = std::make_unique<MessagingConnection>(&m_receiver, FactoryOf(m_fake),
-                                                         m_owner.Hooks(), FastTiming());
+        m_connection = std::make_unique<MessagingConnection>(
+            &m_receiver, FactoryOf(m_fake), m_owner.Hooks(), FastTiming(),
+            std::make_shared<SimConnectionClock>(m_clock));
+        m_clock->Advance(0); // the start-up, with no time between its reads
         m_fake->sink->AttachmentStatus(AttachSuccess);
     }
 
@@ -34,6 +38,7 @@ protected:
 
     std::vector<wxString>& SentTo(const wxString& handle) { return m_fake->chats[handle]->sent; }
 
+    std::shared_ptr<TestingSupport::ManualClock> m_clock = std::make_shared<TestingSupport::ManualClock>();
     std::shared_ptr<FakeClient> m_fake = std::make_shared<FakeClient>();
     GatewayEventRecorder m_receiver;
     TestOwner m_owner;

@@ -5,10 +5,11 @@
 #include "GatewayEventRecorder.h"
 
 #include "messaging/MessagingConnection.h"
+#include "messaging/sim/SimConnectionClock.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace
 {
@@ -47,30 +48,30 @@ TEST(ReconnectTest, AfterGivingUpCreationTheWatchdogTicksKeepTryingWithGrowingPa
     flaky.failuresLeft = 5;
     TestOwner owner;
     GatewayEventRecorder receiver;
-    MessagingConnection connection(&receiver, flaky.Factory(), owner.Hooks(), ShortGiveUp());
+    const auto clock = std::make_shared<TestingSupport::ManualClock>();
+    MessagingConnection connection(&receiver, flaky.Factory(), owner.Hooks(), ShortGiveUp(),
+                                   std::make_shared<SimConnectionClock>(clock));
     ASSERT_EQ(nullptr, connection.GetClient());
     ASSERT_EQ(1u, owner.told.size());
     EXPECT_EQ(ClientUnavailableMessage, owner.told[0]);
 
     // Ticks come far more often than the pauses allow attempts: 10, 20, 40, 40 ms.
-    std::vector<std::chrono::steady_clock::time_point> attemptTimes;
-    const auto start = std::chrono::steady_clock::now();
-    while ( !connection.GetClient() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) )
+    std::vector<std::chrono::milliseconds> attemptTimes;
+    while ( !connection.GetClient() && clock->Elapsed() < std::chrono::seconds(5) )
     {
         const int before = flaky.attempts;
         connection.Reattach();
         if ( flaky.attempts != before )
-            attemptTimes.push_back(std::chrono::steady_clock::now());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            attemptTimes.push_back(clock->Elapsed());
+        clock->Advance(1);
     }
 
     ASSERT_EQ(flaky.client, connection.GetClient());
     EXPECT_EQ(6, flaky.attempts);
-    ASSERT_EQ(5u, attemptTimes.size());
-    const auto gap = [&](size_t i) { return attemptTimes[i + 1] - attemptTimes[i]; };
-    EXPECT_GE(gap(1), std::chrono::milliseconds(20));
-    EXPECT_GE(gap(2), std::chrono::milliseconds(40));
-    EXPECT_GE(gap(3), std::chrono::milliseconds(40));
+    const std::vector<std::chrono::milliseconds> expected = {
+        std::chrono::milliseconds(10), std::chrono::milliseconds(30), std::chrono::milliseconds(70),
+        std::chrono::milliseconds(110), std::chrono::milliseconds(150) };
+    EXPECT_EQ(expected, attemptTimes);
     // The new client is subscribed to and asked to attach, and nobody is told again.
     ASSERT_TRUE(flaky.client->sink);
     EXPECT_EQ(1u, flaky.client->attachCalls.size());

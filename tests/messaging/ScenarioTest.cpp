@@ -222,6 +222,7 @@ TEST(DefaultFactoryTest, WithoutAScenarioFileUsesTheBuiltInOne)
     ScopedEnv scenario("VANTOR_SIMULATOR", "");
     const std::shared_ptr<IMessagingClient> client = MakeDefaultClientFactory(nullptr)();
     client->Attach(ClientProtocolVersion, true);
+    ASSERT_TRUE(TestingSupport::RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }));
     EXPECT_EQ(SimScenario::BuiltIn().user, client->CurrentUserHandle());
     const int contacts = static_cast<int>(SimScenario::BuiltIn().contacts.size()
                                           + SimScenario::BuiltIn().gateways.size());

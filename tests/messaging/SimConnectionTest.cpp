@@ -92,6 +92,7 @@ TEST_F(SimConnectionTest, SettledStatusOfARefusedOrPendingAttachment)
         SimScenario scenario = QuickScenario();
         scenario.attachOutcome = outcome;
         auto connection = Connect(scenario);
+        ASSERT_TRUE(RunLoopUntil([&] { return !connection->IsStartingUp(); }));
         EXPECT_FALSE(connection->IsAttached());
         EXPECT_EQ(settled, connection->GetSettledStatus());
     }

@@ -335,25 +335,32 @@ TEST_F(SimulatorTest, TheStatusFollowsTheClockTheEventTheLoop)
     EXPECT_EQ(std::vector<int>{ AttachSuccess }, m_sink->AttachmentStatuses());
 }
 
-// Like the real library, a waiting attach blocks until the client has
-// decided, but not for ever.
-TEST_F(SimulatorTest, AWaitingAttachBlocksUntilTheOutcomeOrGivesUp)
+// A waiting attach does not wait: an outcome still to come arrives as the
+// event, at its time; one already decided is told at once.
+TEST_F(SimulatorTest, AWaitingAttachReturnsAtOnceAndTheOutcomeComesAsTheEvent)
 {
     SimScenario scenario = QuickScenario();
     scenario.attachDelayMs = 300;
     Create(scenario);
     m_client->Attach(ClientProtocolVersion, true);
-    EXPECT_EQ(300, m_clock->Elapsed().count());
+    EXPECT_EQ(0, m_clock->Elapsed().count());
+    EXPECT_THROW(m_client->CurrentUserHandle(), MessagingError);
+    EXPECT_FALSE(Within(299, [this] { return !m_sink->AttachmentStatuses().empty(); }));
+    EXPECT_TRUE(Within(1, [this] { return m_sink->Has(SinkEntry::Attachment, 0); }));
     EXPECT_EQ("me", m_client->CurrentUserHandle());
-    EXPECT_TRUE(m_sink->entries.empty()) << "an event inside the call";
 
-    SimScenario slow = QuickScenario();
-    slow.attachDelayMs = 60000;
+    // Asking again while the answer is on its way neither throws nor asks twice.
+    SimScenario refusing = QuickScenario();
+    refusing.attachDelayMs = 300;
+    refusing.attachOutcome = SimAttachOutcome::Refused;
     m_clock = std::make_shared<ManualClock>();
-    Create(slow);
-    EXPECT_THROW(m_client->Attach(ClientProtocolVersion, true), MessagingError);
-    EXPECT_EQ(5000, m_clock->Elapsed().count());
-    EXPECT_EQ(AttachUnknown, m_client->AttachmentStatus());
+    m_sink = std::make_shared<RecordingSink>();
+    Create(refusing);
+    m_client->Attach(ClientProtocolVersion, true);
+    m_clock->Advance(100);
+    EXPECT_NO_THROW(m_client->Attach(ClientProtocolVersion, true));
+    m_clock->Advance(AnHourMs);
+    EXPECT_EQ(std::vector<int>{ AttachRefused }, m_sink->AttachmentStatuses());
 }
 
 TEST_F(SimulatorTest, PendingThenAuthorised)

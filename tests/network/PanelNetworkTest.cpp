@@ -9,10 +9,20 @@
 #include "app/UserMessage.h"
 #include "messaging/MessagingConnection.h"
 #include "messaging/xmpp/XmppFactory.h"
+#include "skin/SkinButton.h"
+#include "support/Clicks.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
 
 using TestingSupport::RunLoopUntil;
 using TestingSupport::XmppServer;
@@ -120,6 +130,72 @@ TEST_F(PanelNetworkTest, TheGatewaysCamerasComeOnlineAndAnswerClicksAcrossAServe
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
     Click(panel->GetCameraButton(3));
     EXPECT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }, 10000));
+}
+
+// The panel never waits for the network: through an outage that spans
+// several watchdog ticks and reconnect attempts, each real click is handled
+// within 50 ms of the pointer's release.
+TEST_F(PanelNetworkTest, ClicksAreAnsweredAtOnceThroughAServerOutage)
+{
+    using Clock = std::chrono::steady_clock;
+    const long long longestAnswerUs = 50000;
+
+    MySkinFrameSetup setup = NetworkSetup("panel-pw");
+    setup.watchdogPeriod = std::chrono::milliseconds(1000); // the program's own
+    MySkinFrame* panel = Open(setup);
+    ASSERT_TRUE(WaitUntilAttached());
+
+    // When the last click reached the panel; shared with the binding, which
+    // lives as long as the panel.
+    const auto answeredAt = std::make_shared<std::optional<Clock::time_point>>();
+    panel->Bind(wxEVT_BUTTON, [answeredAt](wxCommandEvent& event)
+    {
+        *answeredAt = Clock::now();
+        event.Skip();
+    });
+    // Zoom out and in stay enabled while the link is down; taking turns, two
+    // clicks are never one double click.
+    const wxWindow* buttons[] = { panel->GetButton(PanelButton::ZoomOut).GetCurrentButton(),
+                                  panel->GetButton(PanelButton::ZoomIn).GetCurrentButton() };
+    wxUIActionSimulator pointer;
+    const auto clickTime = [&](const wxWindow& button)
+    {
+        const wxPoint centre = TestingSupport::CentreOf(button);
+        pointer.MouseMove(centre);
+        RunLoopUntil([&] { return wxGetMousePosition() == centre; }, 2000);
+        pointer.MouseDown();
+        answeredAt->reset();
+        // The button acts on the release; the simulator's own pause after it
+        // (some 20 ms) is counted in, so the answer is measured long if anything.
+        const Clock::time_point clicked = Clock::now();
+        pointer.MouseUp();
+        RunLoopUntil([&] { return answeredAt->has_value(); }, 5000);
+        return answeredAt->has_value() ? **answeredAt - clicked : Clock::duration::max();
+    };
+
+    TestingSupport::EventCounter ticks(*panel, wxEVT_TIMER);
+    s_server->Kill();
+    std::vector<long long> answers;
+    const Clock::time_point outageEnds = Clock::now() + std::chrono::seconds(6);
+    for ( size_t i = 0; Clock::now() < outageEnds; ++i )
+    {
+        const long long answerUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(clickTime(*buttons[i % 2])).count();
+        answers.push_back(answerUs);
+        EXPECT_LE(answerUs, longestAnswerUs) << "click " << i << ", in microseconds";
+    }
+    EXPECT_FALSE(panel->GetConnection()->IsAttached());
+    EXPECT_TRUE(panel->GetTaskBarIconConnecting());
+    EXPECT_GE(ticks.Count(), 5);
+    ASSERT_GE(answers.size(), 20u);
+    const long long slowest = *std::max_element(answers.begin(), answers.end());
+    RecordProperty("clicks", static_cast<int>(answers.size()));
+    RecordProperty("slowest_answer_us", static_cast<int>(slowest));
+    std::printf("%zu clicks during the outage, the slowest answered in %lld us\n", answers.size(), slowest);
+
+    ASSERT_TRUE(s_server->Restart());
+    ASSERT_TRUE(WaitUntilAttached());
+    EXPECT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
 }
 
 TEST_F(PanelNetworkTest, ARefusedSignInIsNamedOnceAndClosesThePanel)

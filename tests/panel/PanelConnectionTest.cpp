@@ -9,8 +9,10 @@
 #include "skin/SkinDocument.h"
 #include "messaging/MessagingConnection.h"
 #include "messaging/sim/SimClient.h"
+#include "messaging/sim/SimConnectionClock.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
+#include "support/ManualClock.h"
 
 using TestingSupport::RunLoopUntil;
 
@@ -162,14 +164,51 @@ TEST_F(PanelTest, MissingIconFilesLeaveTheTrayEmpty)
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
-TEST_F(PanelTest, RefusedAttachmentTellsTheUserAndClosesThePanel)
+// As when the start-up blocked: the window appears with the settled status,
+// its tray icon at the watchdog's first tick after.
+TEST_F(PanelTest, ShowsItselfOnlyOnceTheConnectionHasSettled)
+{
+    const auto clock = std::make_shared<TestingSupport::ManualClock>();
+    MySkinFrameSetup setup = FastSetup();
+    setup.connectionTiming.settleRead = std::chrono::milliseconds(600);
+    setup.connectionClock = std::make_shared<SimConnectionClock>(clock);
+    setup.clientFactory = [this, clock]
+    {
+        m_sim = SimClient::Create(m_scenario, nullptr, m_log, clock);
+        return m_sim;
+    };
+    MySkinFrame* panel = Create(setup);
+    EXPECT_FALSE(panel->IsShown());
+    clock->Advance(1799);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(nullptr, panel->GetTaskBarIcon());
+    EXPECT_TRUE(g_gateways.empty());
+
+    clock->Advance(1);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ("me", g_currentUser);
+    EXPECT_EQ(1u, g_gateways.size());
+    ASSERT_TRUE(panel->GetTaskBarIcon());
+    EXPECT_FALSE(panel->GetTaskBarIcon()->ShowsPicture());
+    ASSERT_TRUE(WaitUntilAttached());
+    EXPECT_TRUE(ShowsPictureOf(*panel->GetTaskBarIcon(), AttachedIcon));
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(PanelTest, RefusedAttachmentTellsTheUserAndClosesThePanelNeverShown)
 {
     m_scenario.attachOutcome = SimAttachOutcome::Refused;
-    MySkinFrame* panel = Open(FastSetup(), [&](const MySkinFrameSetup& setup)
+    const auto everShown = std::make_shared<bool>(false);
+    Open(FastSetup(), [&](const MySkinFrameSetup& setup)
     {
         MySkinFrame* made = new MySkinFrame(nullptr, wxID_ANY, "VantorVideo", wxNullImage,
                                             wxDefaultPosition, wxDefaultSize,
                                             wxDEFAULT_FRAME_STYLE, "wxSkinFrame", setup);
+        made->Bind(wxEVT_SHOW, [everShown](wxShowEvent& event)
+        {
+            *everShown = *everShown || event.IsShown();
+            event.Skip();
+        });
         // Nothing of the rest of the start-up happened.
         EXPECT_EQ(nullptr, made->GetTaskBarIcon());
         EXPECT_EQ(nullptr, made->GetTaskBarIconConnecting());
@@ -177,12 +216,12 @@ TEST_F(PanelTest, RefusedAttachmentTellsTheUserAndClosesThePanel)
         EXPECT_TRUE(wxSkinDocument::Get()->RegisterWindow("PlayerFrame", made));
         return made;
     });
-    (void)panel;
 
-    ASSERT_EQ(1u, m_boxes.Count());
-    EXPECT_EQ("Connection to Skype being refused...", m_boxes.Boxes()[0].message);
-    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
     // The closed panel is destroyed: with no other window the program ends.
     EXPECT_TRUE(RunLoopUntil([&] { return !m_panel; }));
     EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ("Connection to Skype being refused...", m_boxes.Boxes()[0].message);
+    EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
+    EXPECT_FALSE(*everShown);
 }

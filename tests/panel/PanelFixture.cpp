@@ -97,18 +97,28 @@ MySkinFrameSetup PanelTest::FastSetup()
     };
     setup.connectionTiming.settleRead = milliseconds(5);
     setup.connectionTiming.keepAlivePoll = milliseconds(5);
-    setup.connectionTiming.keepAliveStop = milliseconds(10);
     setup.connectionTiming.createRetryPause = milliseconds(5);
     setup.connectionTiming.giveUpAfter = milliseconds(2000);
     setup.blinkPeriod = milliseconds(20);
     setup.watchdogPeriod = milliseconds(50);
-    setup.shutdownWait = milliseconds(0);
     return setup;
 }
 
 MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup)
 {
-    return Open(setup, [](const MySkinFrameSetup& panelSetup)
+    Create(setup);
+    return WaitUntilShown();
+}
+
+MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& make)
+{
+    Create(setup, make);
+    return WaitUntilShown();
+}
+
+MySkinFrame* PanelTest::Create(const MySkinFrameSetup& setup)
+{
+    return Create(setup, [](const MySkinFrameSetup& panelSetup)
     {
         return new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
                                wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
@@ -116,7 +126,7 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup)
     });
 }
 
-MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& make)
+MySkinFrame* PanelTest::Create(const MySkinFrameSetup& setup, const PanelMaker& make)
 {
     // The pointer starts away from where the panel appears, not over a button
     // that an earlier test clicked.
@@ -130,11 +140,15 @@ MySkinFrame* PanelTest::Open(const MySkinFrameSetup& setup, const PanelMaker& ma
     MySkinFrame* panel = make(setup);
     m_panel = panel;
     m_clicks = std::make_unique<TestingSupport::EventCounter>(*panel, wxEVT_BUTTON);
-    panel->Show(true);
-    panel->Refresh(true);
+    return panel;
+}
+
+// The panel shows itself once its connection has settled.
+MySkinFrame* PanelTest::WaitUntilShown()
+{
     RunLoopUntil([&] { return !m_panel || m_panel->IsShownOnScreen(); }, 3000);
     RunLoopFor(100);
-    return panel;
+    return m_panel;
 }
 
 bool PanelTest::WaitUntilAttached()

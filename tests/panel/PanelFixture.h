@@ -39,11 +39,14 @@ protected:
     MySkinFrameSetup FastSetup();
 
     using PanelMaker = std::function<MySkinFrame*(const MySkinFrameSetup&)>;
-    // Loads the main skin into slot 0, creates the panel as the program does,
-    // shows it and waits until it is on the screen.
+    // Loads the main skin into slot 0, creates the panel as the program does
+    // and waits until it has shown itself on the screen (or closed).
     MySkinFrame* Open(const MySkinFrameSetup& setup);
     MySkinFrame* Open() { return Open(FastSetup()); }
     MySkinFrame* Open(const MySkinFrameSetup& setup, const PanelMaker& make);
+    // The same without waiting: the panel as its constructor leaves it.
+    MySkinFrame* Create(const MySkinFrameSetup& setup);
+    MySkinFrame* Create(const MySkinFrameSetup& setup, const PanelMaker& make);
 
     // Until the watchdog has shown the attached state.
     bool WaitUntilAttached();
@@ -69,6 +72,8 @@ protected:
     wxWeakRef<MySkinFrame> m_panel;
 
 private:
+    MySkinFrame* WaitUntilShown();
+
     // The button clicks that reached the panel last opened.
     std::unique_ptr<TestingSupport::EventCounter> m_clicks;
 };

@@ -17,9 +17,9 @@ class ManualClock : public SimClock
 {
 public:
     Time Now() const override { return m_now; }
-    // The time passes at once and nothing runs meanwhile, as while the GUI
-    // thread blocks; what fell due runs once the event loop runs again.
-    void SleepUntil(Time when) override;
+    // The time passes at once and nothing runs meanwhile; what fell due
+    // runs once the event loop runs again.
+    void SleepUntil(Time when);
     bool RunsByItself() const override { return false; }
 
     void SleepFor(std::chrono::milliseconds span) { SleepUntil(m_now + span); }

@@ -42,7 +42,7 @@ const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE | wxSTAY_ON_TOP 
 // The hooks the control panel hands its connection.
 ConnectionHooks ProgramHooks()
 {
-    return { IsGateway, ShowUserMessage };
+    return { IsGateway, ShowUserMessage, nullptr };
 }
 
 } // anonymous namespace
@@ -65,8 +65,11 @@ SimulatedConnection::~SimulatedConnection() = default;
 
 std::unique_ptr<MessagingConnection> ConnectionWithoutClient(wxEvtHandler* receiver)
 {
-    return std::make_unique<MessagingConnection>(receiver, [] { return std::shared_ptr<IMessagingClient>(); },
-                                             ProgramHooks(), FastTiming());
+    auto connection = std::make_unique<MessagingConnection>(
+        receiver, [] { return std::shared_ptr<IMessagingClient>(); }, ProgramHooks(), FastTiming());
+    // Until it has given up creating the client and said so.
+    EXPECT_TRUE(RunLoopUntil([&] { return !connection->IsStartingUp(); }));
+    return connection;
 }
 
 // The owner has the control panel's window style, which the window takes.

@@ -89,9 +89,7 @@ protected:
         };
         setup.connectionTiming.settleRead = milliseconds(0);
         setup.connectionTiming.keepAlivePoll = milliseconds(5);
-        setup.connectionTiming.keepAliveStop = milliseconds(10);
         setup.watchdogPeriod = milliseconds(20);
-        setup.shutdownWait = milliseconds(0);
         setup.programDirectory = VANTOR_SOURCE_DIR;
 
         SelectSkinSlot(SkinSlot::Main);
@@ -100,7 +98,6 @@ protected:
         m_panel = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
                                   wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
                                   "wxSkinFrame", setup);
-        m_panel->Show();
         m_clicks = std::make_unique<TestingSupport::EventCounter>(*m_panel, wxEVT_BUTTON);
         // Attached: the watchdog has put up the connected tray icon.
         EXPECT_TRUE(RunLoopUntil([&]
