@@ -4,8 +4,6 @@
 #include "app/SkinElementNames.h"
 #include "app/Startup.h"
 #include "app/UserMessage.h"
-#include "panel/PanelGlobals.h"
-#include "panel/SkinLoading.h"
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
@@ -78,11 +76,6 @@ const StateButtonSpec ButtonSpecs[] = {
     { "", { wxID_ANY, wxID_ANY, wxID_ANY } },
 };
 
-bool CallPartnerIsGateway()
-{
-    return IsGateway(g_callPartner);
-}
-
 } // anonymous namespace
 
 MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -90,17 +83,25 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxString& name, const MySkinFrameSetup& setup)
     : wxSkinSimpleFrame(parent, id, title, skin, pos, size, style, name),
       m_setup(setup),
-      m_looks(g_blinkCounter, CallPartnerIsGateway),
-      m_contactWindow(BesideProgram(UserContactSkinFile), [this] { return CreateUserContactFrame(); }),
+      m_gateways(setup.gatewayStore ? setup.gatewayStore : std::make_shared<GatewayStore>()),
+      m_looks([this] { return m_gateways->IsGateway(m_callPartner); }),
+      m_contactWindow(BesideProgram(UserContactSkinFile), *m_gateways,
+                      [this](const std::shared_ptr<wxSkinDocument>& skin)
+                      { return CreateUserContactFrame(skin); }),
       m_timer(this, PanelPairingTick1),
       m_statusTimer(this, PanelWatchdog)
 {
+    SetSkinDocument(m_setup.skinDocument ? m_setup.skinDocument
+                                         : std::make_shared<wxSkinDocument>());
     CreateStateButtons();
 
     const ClientFactory factory = m_setup.clientFactory ? m_setup.clientFactory
                                                       : MakeDefaultClientFactory(ShowUserMessage);
     m_connection = std::make_unique<MessagingConnection>(
-        this, factory, ConnectionHooks{ IsGateway, ShowUserMessage }, m_setup.connectionTiming);
+        this, factory,
+        ConnectionHooks{ [this](const wxString& handle) { return m_gateways->IsGateway(handle); },
+                         ShowUserMessage },
+        m_setup.connectionTiming);
     if ( !m_connection->IsAttached() && m_connection->GetSettledStatus() == AttachRefused )
     {
         // A client that names its reason itself has told the user already.
@@ -120,7 +121,7 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_taskBarIconConnecting = new MyTaskBarIconConnecting(this);
 
     RegisterWithSkin();
-    LoadGateways();
+    m_gateways->Load();
     m_statusTimer.Start(static_cast<int>(m_setup.watchdogPeriod.count()), wxTIMER_CONTINUOUS);
 }
 
@@ -135,8 +136,6 @@ MySkinFrame::~MySkinFrame()
     delete wxConfigBase::Set(nullptr);
 
     m_contactWindow.EndWithOwner();
-    SelectSkinSlot(SkinSlot::Main);
-    wxSkinDocument::DestroyCurrent();
 
     for ( PanelTaskBarIcon* icon : { static_cast<PanelTaskBarIcon*>(m_taskBarIcon),
                                      static_cast<PanelTaskBarIcon*>(m_taskBarIconConnecting) } )
@@ -162,9 +161,7 @@ void MySkinFrame::CreateStateButtons()
 
 void MySkinFrame::RegisterWithSkin()
 {
-    wxSkinDocument* document = wxSkinDocument::Get();
-    if ( !document )
-        return;
+    wxSkinDocument* document = GetSkinDocument().get();
     document->RegisterWindow(SkinElementNames::MainFrame, this);
     for ( size_t i = 0; i < m_buttons.size(); ++i )
     {
@@ -206,9 +203,9 @@ bool MySkinFrame::AdoptCurrentUser()
     {
         return false; // not attached yet; the user stays as it was
     }
-    if ( user == g_currentUser )
+    if ( user == m_gateways->GetUser() )
         return false;
-    g_currentUser = user;
+    m_gateways->SetUser(user);
     return true;
 }
 
@@ -264,7 +261,7 @@ void MySkinFrame::EnterAttachedState()
     // A user who was not known at start-up, or another one after the client
     // came back, has gateways of their own.
     if ( AdoptCurrentUser() )
-        LoadGateways();
+        m_gateways->Load();
 
     m_looks.ShowAttached();
     ShowLooks();
@@ -303,9 +300,9 @@ void MySkinFrame::OpenUserContactFrame()
     m_contactWindow.Open();
 }
 
-wxTopLevelWindow* MySkinFrame::CreateUserContactFrame()
+wxTopLevelWindow* MySkinFrame::CreateUserContactFrame(const std::shared_ptr<wxSkinDocument>& skin)
 {
-    return NewUserContactWindow(m_connection.get(), this);
+    return NewUserContactWindow(m_connection.get(), *m_gateways, skin, this);
 }
 
 void MySkinFrame::OnChildFrameClosed(wxCommandEvent& WXUNUSED(event))
@@ -393,7 +390,7 @@ void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))
         if ( !calls || calls->Count() < 1 )
             return;
         if ( const std::shared_ptr<ICall> call = calls->Item(1) )
-            g_callPartner = call->PartnerHandle();
+            m_callPartner = call->PartnerHandle();
     }
     catch ( const MessagingError& )
     {
