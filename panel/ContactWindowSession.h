@@ -30,7 +30,8 @@ class ContactWindowSession
 public:
     // Constructs, without showing it, the window styled by skin as a child
     // of the owner. Null when there is none to open.
-    using WindowMaker = std::function<wxTopLevelWindow*(const std::shared_ptr<wxSkinDocument>& skin)>;
+    using WindowMaker =
+        std::function<wxTopLevelWindow*(const std::shared_ptr<wxSkinDocument>& skin)>;
 
     // skinFile: the contact skin's description file; gateways: the store the
     // window edits, reloaded when it closes.

@@ -27,6 +27,7 @@
 
 class GatewayStore;
 class MessagingConnection;
+class wxSkinDocument;
 class MyTaskBarIcon;
 class MyTaskBarIconConnecting;
 

@@ -43,7 +43,10 @@ public:
     // it; the skinned widgets created in the frame afterwards take their
     // default images from it. Null until set.
     const std::shared_ptr<wxSkinDocument>& GetSkinDocument() const { return m_skinDocument; }
-    void SetSkinDocument(std::shared_ptr<wxSkinDocument> document) { m_skinDocument = std::move(document); }
+    void SetSkinDocument(std::shared_ptr<wxSkinDocument> document)
+    {
+        m_skinDocument = std::move(document);
+    }
 
     // An empty normal image removes the box; otherwise the box is created or
     // moved to pos and sized to the image. The over and pressed images apply

@@ -61,7 +61,8 @@ bool IsContact(const std::vector<ContactRecord>& contacts, const wxString& handl
 {
     const wxString key = ContactKey(handle);
     return std::any_of(contacts.begin(), contacts.end(),
-                       [&](const ContactRecord& contact) { return ContactKey(contact.m_handle) == key; });
+                       [&](const ContactRecord& contact)
+                       { return ContactKey(contact.m_handle) == key; });
 }
 
 } // anonymous namespace

@@ -82,8 +82,10 @@ TEST_F(SkinDocumentTest, WidgetsTakeTheDocumentOfTheirOwnSkinnedFrame)
         wxColour transparency;
     };
     const wxColour magenta(255, 0, 255);
-    for ( const Case& c : { Case{ "first frame", one, m_document.get(), wxSize(7, 3), wxColour(0, 7, 0) },
-                            Case{ "inside a panel", nested, m_document.get(), wxSize(7, 3), wxColour(0, 7, 0) },
+    const wxColour green(0, 7, 0);
+    wxSkinDocument* first = m_document.get();
+    for ( const Case& c : { Case{ "first frame", one, first, wxSize(7, 3), green },
+                            Case{ "inside a panel", nested, first, wxSize(7, 3), green },
                             Case{ "second frame", two, other.get(), wxSize(5, 5), magenta },
                             Case{ "frame without document", bare, nullptr, wxSize(1, 1), magenta },
                             Case{ "plain frame", plain, nullptr, wxSize(1, 1), magenta } } )
