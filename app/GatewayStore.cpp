@@ -1,6 +1,7 @@
 #include "app/GatewayStore.h"
 
 #include "app/UserMessage.h"
+#include "messaging/Jid.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -11,16 +12,6 @@
 
 #include <memory>
 #include <set>
-
-wxArrayString g_gateways;
-wxString g_currentUser;
-
-namespace
-{
-
-const int StoredGatewayCount = 4;
-
-} // anonymous namespace
 
 // The user's own file under the XDG layout. The global file alone would be
 // read-only (/etc), so nothing saved would ever come back.
@@ -107,11 +98,6 @@ std::unique_ptr<wxFileConfig> OpenStore()
 namespace
 {
 
-wxString GatewayKey(int number)
-{
-    return GatewayGroupOf(g_currentUser) + wxString::Format("/gateway%d", number);
-}
-
 bool MustEscape(wxUniChar c)
 {
     const wxUniChar::value_type value = c.GetValue();
@@ -145,33 +131,73 @@ wxString GatewayGroupOf(const wxString& user)
     return "/Controls/" + component;
 }
 
-bool IsGateway(const wxString& handle)
+wxString GatewayStore::GatewayKey(int number) const
 {
-    return g_gateways.Index(handle, true) != wxNOT_FOUND;
+    return GatewayGroupOf(m_user) + wxString::Format("/gateway%d", number);
 }
 
-void LoadGateways()
+bool GatewayStore::IsGateway(const wxString& handle) const
 {
-    g_gateways.Clear();
-    const std::unique_ptr<wxFileConfig> store = OpenStore();
-    for ( int number = 1; number <= StoredGatewayCount; ++number )
+    const wxString key = ContactKey(handle);
+    for ( const wxString& gateway : m_gateways )
     {
-        const wxString handle = store->Read(GatewayKey(number), wxString());
-        if ( !handle.empty() )
-            g_gateways.Add(handle);
+        if ( ContactKey(gateway) == key )
+            return true;
+    }
+    return false;
+}
+
+void GatewayStore::Add(const wxString& handle)
+{
+    if ( !IsGateway(handle) )
+        m_gateways.Add(handle);
+}
+
+void GatewayStore::Remove(const wxString& handle)
+{
+    const wxString key = ContactKey(handle);
+    for ( size_t i = m_gateways.size(); i-- > 0; )
+    {
+        if ( ContactKey(m_gateways[i]) == key )
+            m_gateways.RemoveAt(i);
     }
 }
 
-bool SaveGateways()
+void GatewayStore::Load()
+{
+    m_gateways.Clear();
+    const std::unique_ptr<wxFileConfig> store = OpenStore();
+    for ( int number = 1; number <= static_cast<int>(StoredCount); ++number )
+    {
+        const wxString handle = store->Read(GatewayKey(number), wxString());
+        if ( !handle.empty() )
+            m_gateways.Add(handle);
+    }
+}
+
+bool GatewayStore::Save() const
+{
+    return SaveList(m_gateways);
+}
+
+bool GatewayStore::Commit(const wxArrayString& gateways)
+{
+    if ( !SaveList(gateways) )
+        return false;
+    m_gateways = gateways;
+    return true;
+}
+
+bool GatewayStore::SaveList(const wxArrayString& gateways) const
 {
     // The toolkit's own messages (on Flush and again when the store goes) are
     // replaced by ours.
     wxLogNull quiet;
     const std::unique_ptr<wxFileConfig> store = OpenStore();
-    for ( int number = 1; number <= StoredGatewayCount; ++number )
+    for ( int number = 1; number <= static_cast<int>(StoredCount); ++number )
         store->Write(GatewayKey(number), wxString());
-    for ( size_t i = 0; i < g_gateways.size() && i < StoredGatewayCount; ++i )
-        store->Write(GatewayKey(static_cast<int>(i) + 1), g_gateways[i]);
+    for ( size_t i = 0; i < gateways.size() && i < StoredCount; ++i )
+        store->Write(GatewayKey(static_cast<int>(i) + 1), gateways[i]);
 
     wxFileName::Mkdir(wxFileName(UserConfigFile()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const bool saved = store->Flush();

@@ -150,6 +150,14 @@ public:
     // What the program shows when the client refused it at start-up; empty
     // when the client has told the user itself, with its reason.
     virtual wxString RefusalMessage() { return "Connection to Skype being refused..."; }
+    // How the program names a gateway's account to the user: the add
+    // button's tooltip, and the message when a fifth gateway is chosen.
+    virtual wxString AddGatewayTooltip() { return DesktopAddGatewayTooltip; }
+    virtual wxString TooManyGatewaysMessage() { return DesktopTooManyGatewaysMessage; }
+
+    // The desktop client's words, also used while there is no client object.
+    static constexpr const char* DesktopAddGatewayTooltip = "Add Gateway skype account";
+    static constexpr const char* DesktopTooManyGatewaysMessage = "It only supports four Gateway Skype accounts";
     // True once the client has refused for good (a network account whose
     // password or server certificate was refused), whenever that happened:
     // asking again can only be refused again. A desktop client's user may

@@ -7,8 +7,10 @@
 
 #include <utility>
 
-ContactWindowSession::ContactWindowSession(const wxString& skinFile, WindowMaker makeWindow)
+ContactWindowSession::ContactWindowSession(const wxString& skinFile, GatewayStore& gateways,
+                                           WindowMaker makeWindow)
     : m_skinFile(skinFile),
+      m_gateways(gateways),
       m_makeWindow(std::move(makeWindow))
 {
 }
@@ -16,13 +18,14 @@ ContactWindowSession::ContactWindowSession(const wxString& skinFile, WindowMaker
 bool ContactWindowSession::Open()
 {
     wxCHECK_MSG(!m_open, false, "one contact window at a time");
-    SelectSkinSlot(SkinSlot::ContactWindow);
-    if ( !LoadSkinOrTellUser(m_skinFile) )
+    auto skin = std::make_shared<wxSkinDocument>();
+    if ( !LoadSkinOrTellUser(*skin, m_skinFile) )
         return false;
 
-    wxTopLevelWindow* window = m_makeWindow();
+    wxTopLevelWindow* window = m_makeWindow(skin);
     if ( !window )
         return false;
+    m_skin = std::move(skin);
     m_window = window;
     m_open = true;
     window->Show(true);
@@ -32,12 +35,10 @@ bool ContactWindowSession::Open()
 
 bool ContactWindowSession::OnWindowClosed()
 {
-    // Only the window the session opened may end it; a stray event must not
-    // take the owner's own skin document.
+    // Only the window the session opened may end it.
     if ( !m_open )
         return false;
-    wxSkinDocument::DestroyCurrent();
-    SelectSkinSlot(SkinSlot::Main);
+    m_skin.reset();
 
     // Destroy() of a top-level window only schedules the deletion, and a
     // second call before it happens changes nothing; a window that is gone
@@ -47,23 +48,20 @@ bool ContactWindowSession::OnWindowClosed()
     m_window = nullptr;
     m_open = false;
 
-    LoadGateways();
+    m_gateways.Load();
     return true;
 }
 
 void ContactWindowSession::EndWithOwner()
 {
-    if ( !m_open )
-        return;
-    SelectSkinSlot(SkinSlot::ContactWindow);
-    wxSkinDocument::DestroyCurrent();
+    m_skin.reset();
     m_open = false;
 }
 
-wxTopLevelWindow* NewUserContactWindow(MessagingConnection* connection, wxWindow* owner)
+wxTopLevelWindow* NewUserContactWindow(MessagingConnection* connection, GatewayStore& gateways,
+                                       const std::shared_ptr<wxSkinDocument>& skin, wxWindow* owner)
 {
-    return new UserContactSkinFrame(connection, owner, wxID_ANY,
-                                    wxSkinDocument::Get()->GetSkinName(), wxNullImage,
-                                    wxDefaultPosition, wxDefaultSize, owner->GetWindowStyle(),
-                                    "wxSkinFrame");
+    return new UserContactSkinFrame(connection, gateways, skin, owner, wxID_ANY,
+                                    skin->GetSkinName(), wxNullImage, wxDefaultPosition,
+                                    wxDefaultSize, owner->GetWindowStyle(), "wxSkinFrame");
 }

@@ -4,8 +4,6 @@
 #include "app/SkinElementNames.h"
 #include "app/Startup.h"
 #include "app/UserMessage.h"
-#include "panel/PanelGlobals.h"
-#include "panel/SkinLoading.h"
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
@@ -60,7 +58,7 @@ struct StateButtonSpec
 
 // In PanelButton order.
 const StateButtonSpec ButtonSpecs[] = {
-    { "Add Gateway client account", { PanelAdd, wxID_ANY, PanelAddWindowOpen } },
+    { IMessagingClient::DesktopAddGatewayTooltip, { PanelAdd, wxID_ANY, PanelAddWindowOpen } },
     { "Select mode", { PanelSelectMode, wxID_ANY, PanelSelectMode } },
     { "Pairing mode", { PanelPairingMode, wxID_ANY, PanelPairingMode } },
     { "Camera 1", { PanelCamera1, PanelCamera1Online, PanelCamera1Selected } },
@@ -76,11 +74,6 @@ const StateButtonSpec ButtonSpecs[] = {
     { "", { wxID_ANY, wxID_ANY, wxID_ANY } },
 };
 
-bool CallPartnerIsGateway()
-{
-    return IsGateway(g_callPartner);
-}
-
 } // anonymous namespace
 
 MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -88,16 +81,22 @@ MySkinFrame::MySkinFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxString& name, const MySkinFrameSetup& setup)
     : wxSkinSimpleFrame(parent, id, title, skin, pos, size, style, name),
       m_setup(setup),
-      m_looks(g_blinkCounter, CallPartnerIsGateway),
-      m_contactWindow(BesideProgram(UserContactSkinFile), [this] { return CreateUserContactFrame(); }),
+      m_gateways(setup.gatewayStore ? setup.gatewayStore : std::make_shared<GatewayStore>()),
+      m_looks([this] { return m_gateways->IsGateway(m_callPartner); }),
+      m_contactWindow(BesideProgram(UserContactSkinFile), *m_gateways,
+                      [this](const std::shared_ptr<wxSkinDocument>& skin)
+                      { return CreateUserContactFrame(skin); }),
       m_timer(this, PanelPairingTick1),
       m_statusTimer(this, PanelWatchdog)
 {
+    SetSkinDocument(m_setup.skinDocument ? m_setup.skinDocument
+                                         : std::make_shared<wxSkinDocument>());
     CreateStateButtons();
 
     const ClientFactory factory = m_setup.clientFactory ? m_setup.clientFactory
                                                       : MakeDefaultClientFactory(ShowUserMessage);
-    ConnectionHooks hooks{ IsGateway, ShowUserMessage,
+    ConnectionHooks hooks{ [this](const wxString& handle) { return m_gateways->IsGateway(handle); },
+                           ShowUserMessage,
                            [this](int settledStatus) { OnConnectionSettled(settledStatus); } };
     m_connection = std::make_unique<MessagingConnection>(this, factory, std::move(hooks),
                                                          m_setup.connectionTiming,
@@ -117,6 +116,7 @@ void MySkinFrame::OnConnectionSettled(int settledStatus)
         return;
     }
     m_connection->StartKeepAlive();
+    NameGatewayAccounts();
 
     // The success event of the attachment usually arrives only after the
     // settling reads, so the client is asked whether it knows its user yet.
@@ -126,10 +126,25 @@ void MySkinFrame::OnConnectionSettled(int settledStatus)
     m_taskBarIconConnecting = new MyTaskBarIconConnecting(this);
 
     RegisterWithSkin();
-    LoadGateways();
+    m_gateways->Load();
     m_statusTimer.Start(static_cast<int>(m_setup.watchdogPeriod.count()), wxTIMER_CONTINUOUS);
     Show(true);
     Refresh(true);
+}
+
+// The add button says what kind of account a gateway is, as the client names it.
+void MySkinFrame::NameGatewayAccounts()
+{
+    const std::shared_ptr<IMessagingClient> client = m_connection->GetClient();
+    if ( !client )
+        return;
+    const wxString tooltip = client->AddGatewayTooltip();
+    const MyStateButton& add = GetAddButton();
+    for ( int look = 0; look < MyStateButton::StateCount; ++look )
+    {
+        if ( wxWindow* button = add.GetButton(look) )
+            button->SetToolTip(tooltip);
+    }
 }
 
 MySkinFrame::~MySkinFrame()
@@ -142,8 +157,6 @@ MySkinFrame::~MySkinFrame()
     delete wxConfigBase::Set(nullptr);
 
     m_contactWindow.EndWithOwner();
-    SelectSkinSlot(SkinSlot::Main);
-    wxSkinDocument::DestroyCurrent();
 
     for ( PanelTaskBarIcon* icon : { static_cast<PanelTaskBarIcon*>(m_taskBarIcon),
                                      static_cast<PanelTaskBarIcon*>(m_taskBarIconConnecting) } )
@@ -169,9 +182,7 @@ void MySkinFrame::CreateStateButtons()
 
 void MySkinFrame::RegisterWithSkin()
 {
-    wxSkinDocument* document = wxSkinDocument::Get();
-    if ( !document )
-        return;
+    wxSkinDocument* document = GetSkinDocument().get();
     document->RegisterWindow(SkinElementNames::MainFrame, this);
     for ( size_t i = 0; i < m_buttons.size(); ++i )
     {
@@ -213,9 +224,9 @@ bool MySkinFrame::AdoptCurrentUser()
     {
         return false; // not attached yet; the user stays as it was
     }
-    if ( user == g_currentUser )
+    if ( user == m_gateways->GetUser() )
         return false;
-    g_currentUser = user;
+    m_gateways->SetUser(user);
     return true;
 }
 
@@ -271,7 +282,7 @@ void MySkinFrame::EnterAttachedState()
     // A user who was not known at start-up, or another one after the client
     // came back, has gateways of their own.
     if ( AdoptCurrentUser() )
-        LoadGateways();
+        m_gateways->Load();
 
     m_looks.ShowAttached();
     ShowLooks();
@@ -310,9 +321,9 @@ void MySkinFrame::OpenUserContactFrame()
     m_contactWindow.Open();
 }
 
-wxTopLevelWindow* MySkinFrame::CreateUserContactFrame()
+wxTopLevelWindow* MySkinFrame::CreateUserContactFrame(const std::shared_ptr<wxSkinDocument>& skin)
 {
-    return NewUserContactWindow(m_connection.get(), this);
+    return NewUserContactWindow(m_connection.get(), *m_gateways, skin, this);
 }
 
 void MySkinFrame::OnChildFrameClosed(wxCommandEvent& WXUNUSED(event))
@@ -400,7 +411,7 @@ void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))
         if ( !calls || calls->Count() < 1 )
             return;
         if ( const std::shared_ptr<ICall> call = calls->Item(1) )
-            g_callPartner = call->PartnerHandle();
+            m_callPartner = call->PartnerHandle();
     }
     catch ( const MessagingError& )
     {

@@ -26,7 +26,9 @@
 #include <chrono>
 #include <memory>
 
+class GatewayStore;
 class MessagingConnection;
+class wxSkinDocument;
 class MyTaskBarIcon;
 class MyTaskBarIconConnecting;
 
@@ -45,6 +47,11 @@ struct MySkinFrameSetup
     std::chrono::milliseconds watchdogPeriod{1000};
     // The folder that holds "skinfiles"; empty: the executable's folder.
     wxString programDirectory;
+    // The user and their gateways; empty: a store of the panel's own.
+    std::shared_ptr<GatewayStore> gatewayStore;
+    // The document the panel is styled by (its "PlayerFrame" skin); empty: an
+    // empty document of the panel's own.
+    std::shared_ptr<wxSkinDocument> skinDocument;
 };
 
 class MySkinFrame : public wxSkinSimpleFrame
@@ -78,6 +85,9 @@ public:
     const MyStateButton& GetStopButton() const { return GetButton(PanelButton::Stop); }
     const MyStateButton& GetMuteButton() const { return GetButton(PanelButton::Mute); }
     MessagingConnection* GetConnection() const { return m_connection.get(); }
+    GatewayStore& GetGatewayStore() const { return *m_gateways; }
+    // The other party of the first active call, as last read.
+    const wxString& GetCallPartner() const { return m_callPartner; }
     MyTaskBarIcon* GetTaskBarIcon() const { return m_taskBarIcon; }
     MyTaskBarIconConnecting* GetTaskBarIconConnecting() const { return m_taskBarIconConnecting; }
     wxTopLevelWindow* GetUserContactFrame() const { return m_contactWindow.GetWindow(); }
@@ -85,22 +95,22 @@ public:
     const wxTimer& GetTimer() const { return m_timer; }
 
 protected:
-    // Constructs, without showing it, the user-contact window for the current
-    // skin document (slot 1), with this panel as its parent. Null when there
-    // is none to open.
-    virtual wxTopLevelWindow* CreateUserContactFrame();
+    // Constructs, without showing it, the user-contact window styled by
+    // skin, with this panel as its parent. Null when there is none to open.
+    virtual wxTopLevelWindow* CreateUserContactFrame(const std::shared_ptr<wxSkinDocument>& skin);
 
 private:
     void CreateStateButtons();
     // The rest of the start-up, once the connection's status is known.
     void OnConnectionSettled(int settledStatus);
+    void NameGatewayAccounts();
     void RegisterWithSkin();
     // Sets the looks the model changed on the skinned buttons, and brings the
     // panel back from the tray when the model says so.
     void ShowLooks();
 
     // Takes the signed-in user's handle from the client when it can tell it;
-    // true when g_currentUser changed.
+    // true when the store's user changed.
     bool AdoptCurrentUser();
     void EnterAttachedState();
     void EnterUnattachedState();
@@ -130,6 +140,8 @@ private:
     void OnChildFrameClosed(wxCommandEvent& event);
 
     MySkinFrameSetup m_setup;
+    std::shared_ptr<GatewayStore> m_gateways;
+    wxString m_callPartner;
     // In PanelButton order.
     std::array<MyStateButton, PanelButtonCount> m_buttons;
     std::unique_ptr<MessagingConnection> m_connection;

@@ -27,9 +27,8 @@ PanelButton CameraButton(int camera)
     return Cameras[camera - 1];
 }
 
-PanelLooks::PanelLooks(int& blinkCounter, std::function<bool()> callPartnerIsGateway)
-    : m_blinkCounter(blinkCounter),
-      m_callPartnerIsGateway(std::move(callPartnerIsGateway))
+PanelLooks::PanelLooks(std::function<bool()> callPartnerIsGateway)
+    : m_callPartnerIsGateway(std::move(callPartnerIsGateway))
 {
 }
 

@@ -62,10 +62,9 @@ public:
     // A pairing that has no camera status reply after this many ticks failed.
     static constexpr int PairingTicks = 60;
 
-    // blinkCounter is shared by the pairing tick and the play and record
-    // blinking (the program's g_blinkCounter); callPartnerIsGateway tells
-    // whether the other party of the current call is one of the gateways.
-    PanelLooks(int& blinkCounter, std::function<bool()> callPartnerIsGateway);
+    // callPartnerIsGateway tells whether the other party of the current call
+    // is one of the gateways.
+    explicit PanelLooks(std::function<bool()> callPartnerIsGateway);
 
     int GetLook(PanelButton button) const { return At(button).look; }
     // The look shown now.
@@ -79,6 +78,8 @@ public:
     int GetMuteReply() const { return m_muteReply; }
     PlayState GetPlayState() const { return m_playState; }
     bool IsPairingMode() const { return m_pairingMode; }
+    // Shared by the pairing tick and the play and record blinking.
+    int GetBlinkCounter() const { return m_blinkCounter; }
 
     // The watchdog found the client attached, or gone.
     void ShowAttached();
@@ -133,8 +134,8 @@ private:
     void ReturnToIdlePlayback();
     void EndPairing();
 
-    int& m_blinkCounter;
     std::function<bool()> m_callPartnerIsGateway;
+    int m_blinkCounter = 0;
     std::array<Button, PanelButtonCount> m_buttons;
     PanelLooksChanges m_changes;
     int m_onlineMask = 0;

@@ -3,15 +3,9 @@
 #include "app/UserMessage.h"
 #include "skin/SkinDocument.h"
 
-void SelectSkinSlot(SkinSlot slot)
+bool LoadSkinOrTellUser(wxSkinDocument& document, const wxString& path)
 {
-    wxSkinDocument::SelectSlot(static_cast<int>(slot));
-}
-
-bool LoadSkinOrTellUser(const wxString& path)
-{
-    wxSkinDocument* document = wxSkinDocument::Get();
-    if ( document && document->LoadSkin(path) )
+    if ( document.LoadSkin(path) )
         return true;
     ShowUserMessage("Missing skin file or skin file is broken...");
     return false;

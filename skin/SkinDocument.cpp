@@ -4,6 +4,7 @@
 #include "guibuilder/GuiBuilder.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinFrame.h"
+#include "skin/SkinImage.h"
 #include "skin/SkinSimpleFrame.h"
 #include "skin/SkinWindow.h"
 
@@ -63,16 +64,34 @@ wxPoint BoxPosition(const wxSkinBoxInfo& box)
 
 } // anonymous namespace
 
-void wxSkinDocument::AssignDefaultImages(wxSkinWindow* window)
+wxSkinDocument* wxSkinDocument::Of(const wxWindow* window)
+{
+    wxWindow* topLevel = window ? wxGetTopLevelParent(const_cast<wxWindow*>(window)) : nullptr;
+    const auto* frame = wxDynamicCast(topLevel, wxSkinFrameBase);
+    return frame ? frame->GetSkinDocument().get() : nullptr;
+}
+
+wxColour wxSkinDocument::TransparencyColourOf(const wxWindow* window)
+{
+    const wxSkinDocument* document = Of(window);
+    return document ? document->GetTransparencyColour() : SkinImage::DefaultTransparency();
+}
+
+void wxSkinDocument::AssignBlankImages(wxSkinWindow* window)
+{
+    window->SetNormalImage(wxImage(1, 1));
+    window->SetStateImage(wxImage());
+    window->SetOverImage(wxImage());
+    window->SetDisabledImage(wxImage());
+}
+
+void wxSkinDocument::AssignDefaultImages(wxSkinWindow* window) const
 {
     const wxString word = KindWord(window->GetKind());
     const wxSkinWidgetInfo* info = Find(GetWidgets(), "default" + word);
     if ( !info )
     {
-        window->SetNormalImage(wxImage(1, 1));
-        window->SetStateImage(wxImage());
-        window->SetOverImage(wxImage());
-        window->SetDisabledImage(wxImage());
+        AssignBlankImages(window);
         return;
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // A skin document is a skin description that also styles the windows
-// registered with it under the names the skin uses for them. There are three
-// documents, one per slot; the program keeps its main window's skin in slot 0
-// and the contact window's in slot 1.
+// registered with it under the names the skin uses for them. A skinned
+// top-level frame holds the document it is styled by
+// (wxSkinFrameBase::SetSkinDocument); the widgets inside it take their
+// default images and transparency colour from that document.
 
 #include "skin/SkinDescription.h"
 
@@ -24,20 +25,17 @@ class wxSkinDocument : public wxSkinDescription
 public:
     using WindowMap = std::unordered_map<wxString, wxWindow*>;
 
-    // Slots (SkinSlots.cpp).
-    static constexpr int SlotCount = 3;
-    // Makes slot 0, 1 or 2 current; any other value leaves no document reachable.
-    static void SelectSlot(int slot);
-    // The current slot's document, created empty on first use; null when the
-    // selected slot is not valid.
-    static wxSkinDocument* Get();
-    // Deletes the current slot's document, if any.
-    static void DestroyCurrent();
-    // The current document's transparency colour, or the default one when
-    // no document is reachable.
-    static wxColour CurrentTransparencyColour();
-
     wxSkinDocument() = default;
+
+    // The document of the skinned frame that window is in (or is); null when
+    // that top-level window is not a skinned frame or has no document.
+    static wxSkinDocument* Of(const wxWindow* window);
+    // The transparency colour of the document of window, or the default one
+    // when it has none.
+    static wxColour TransparencyColourOf(const wxWindow* window);
+    // What a widget gets from a skin without a default of its kind: a 1 x 1
+    // black normal picture and no other.
+    static void AssignBlankImages(wxSkinWindow* window);
 
     // Binds a window to a skin element name; false when the name is taken.
     // The document does not own the window, which must outlive every later
@@ -46,7 +44,7 @@ public:
     // Gives every registered window the images, geometry and flags of its description.
     void ApplySkins();
     // Gives a new skinned widget the images of the "default" element of its kind.
-    void AssignDefaultImages(wxSkinWindow* window);
+    void AssignDefaultImages(wxSkinWindow* window) const;
 
 private:
     void ApplySimpleFrame(const wxSkinSimpleFrameInfo& info, wxSkinSimpleFrame& frame);

@@ -94,7 +94,7 @@ bool wxSkinFrame::BuildSkin(int w, int h)
     const int mr = std::max(1, h - H(m_topRight) - H(m_bottomRight));
     SetMinSize(wxSize(W(m_topRight) + W(m_topLeft) + 1, H(m_bottomLeft) + H(m_topLeft) + 1));
 
-    const wxColour transparent = wxSkinDocument::CurrentTransparencyColour();
+    const wxColour transparent = wxSkinDocument::TransparencyColourOf(this);
     wxBitmap canvas(w, h);
     wxMemoryDC dc(canvas);
     dc.SetBackground(wxBrush(transparent));

@@ -11,7 +11,11 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <memory>
+#include <utility>
+
 class wxSkinButton;
+class wxSkinDocument;
 
 class wxSkinFrameBase : public wxFrame
 {
@@ -34,6 +38,15 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = wxBORDER_NONE, const wxString& name = wxFrameNameStr);
+
+    // The document this frame is styled by, shared with whoever else holds
+    // it; the skinned widgets created in the frame afterwards take their
+    // default images from it. Null until set.
+    const std::shared_ptr<wxSkinDocument>& GetSkinDocument() const { return m_skinDocument; }
+    void SetSkinDocument(std::shared_ptr<wxSkinDocument> document)
+    {
+        m_skinDocument = std::move(document);
+    }
 
     // An empty normal image removes the box; otherwise the box is created or
     // moved to pos and sized to the image. The over and pressed images apply
@@ -130,6 +143,7 @@ private:
     void StartTracking(ResizeMode mode);
     void EndDrag();
 
+    std::shared_ptr<wxSkinDocument> m_skinDocument;
     bool m_resizable = false;
     bool m_movable = false;
     bool m_tracking = false;

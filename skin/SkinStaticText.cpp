@@ -51,7 +51,7 @@ void wxSkinStaticText::RenderLabel()
         return;
     }
 
-    const wxColour transparent = wxSkinDocument::CurrentTransparencyColour();
+    const wxColour transparent = wxSkinDocument::TransparencyColourOf(this);
     wxBitmap bitmap(text);
     dc.SelectObject(bitmap);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

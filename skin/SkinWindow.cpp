@@ -32,8 +32,10 @@ bool wxSkinWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     if ( !wxWindow::Create(parent, id, pos, size, style, name) )
         return false;
-    if ( wxSkinDocument* document = wxSkinDocument::Get() )
+    if ( const wxSkinDocument* document = wxSkinDocument::Of(this) )
         document->AssignDefaultImages(this);
+    else
+        wxSkinDocument::AssignBlankImages(this);
     return true;
 }
 

@@ -16,7 +16,7 @@ public:
     // An uncreated widget with empty images (creation by class name).
     wxSkinWindow() = default;
     // Creates the window and gives it the default images of its kind from the
-    // current skin document.
+    // skin document of its top-level frame (blank images without one).
     wxSkinWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style, const wxString& name, int kind);
 

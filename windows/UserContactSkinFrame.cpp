@@ -10,6 +10,8 @@
 
 #include <wx/sizer.h>
 
+#include <utility>
+
 const wxSize UserContactSkinFrame::PANEL_SIZE(276, 370);
 const wxSize UserContactSkinFrame::PICTURE_SIZE(249, 3);
 
@@ -23,25 +25,31 @@ wxBEGIN_EVENT_TABLE(UserContactSkinFrame, wxSkinSimpleFrame)
     EVT_CLOSE(UserContactSkinFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-UserContactSkinFrame::UserContactSkinFrame(MessagingConnection* connection, wxWindow* parent,
+UserContactSkinFrame::UserContactSkinFrame(MessagingConnection* connection, GatewayStore& gateways,
+                                           std::shared_ptr<wxSkinDocument> skin, wxWindow* parent,
                                            wxWindowID id, const wxString& title,
                                            const wxImage& skinImage, const wxPoint& pos,
                                            const wxSize& size, long style, const wxString& name)
     : wxSkinSimpleFrame(parent, id, title, skinImage, pos, size, style, name),
       m_notify(parent),
+      m_store(gateways),
+      m_edited(gateways),
       m_connection(connection)
 {
+    // Before the first skinned child, which takes its default images from it.
+    SetSkinDocument(std::move(skin));
     m_okButton.Create(this, { WindowIds::ContactOk, wxID_ANY, wxID_ANY }, "OK");
     m_cancelButton.Create(this, { WindowIds::ContactCancel, wxID_ANY, wxID_ANY }, "Cancel");
-    wxSkinDocument::Get()->RegisterWindow(SkinElementNames::ContactFrame, this);
-    m_panel = new UsercontactSkinPanel(m_connection, this, wxID_ANY, PANEL_SIZE, PICTURE_SIZE);
+    GetSkinDocument()->RegisterWindow(SkinElementNames::ContactFrame, this);
+    m_panel = new UsercontactSkinPanel(m_connection, m_edited, this, wxID_ANY, PANEL_SIZE,
+                                       PICTURE_SIZE);
     RegisterWithSkin();
     InstallSizer();
 }
 
 void UserContactSkinFrame::RegisterWithSkin()
 {
-    wxSkinDocument* const skin = wxSkinDocument::Get();
+    wxSkinDocument* const skin = GetSkinDocument().get();
     skin->RegisterWindow(SkinElementNames::ContactPanel, m_panel);
     for ( int state = 0; state < MyStateButton::StateCount; ++state )
     {
@@ -65,7 +73,7 @@ void UserContactSkinFrame::OnOk(wxCommandEvent&)
 {
     // A list that cannot be saved has been reported; the window stays open so
     // that the choice is not lost.
-    if ( !SaveGateways() )
+    if ( !m_store.Commit(m_edited.GetGateways()) )
         return;
     Close(false);
 }

@@ -4,7 +4,9 @@
 // messaging contacts: the skinned frame "popup" around the contact list
 // ("label_panel") with OK and Cancel.
 //
-// Row clicks edit g_gateways at once; OK also saves it. However the window
+// Row clicks edit a copy of the gateway store; OK saves the copy and commits
+// it to the store, while Cancel and every other way of closing leave the
+// store untouched. However the window
 // is closed (OK, Cancel, the close box, the window menu), it hides, the
 // toolkit schedules its destruction, and the window it was given as parent
 // receives one queued wxEVT_CHILD_FRAME_CLOSED. That receiver handles the
@@ -12,14 +14,18 @@
 // itself then (Destroy() again, or delete): either way it goes exactly once.
 // It must not use the window after handling the event.
 //
-// The window registers itself and its parts with the current skin document
-// and styles them from it; that document must not be used for styling once
-// the window is gone.
+// The window registers itself and its parts with the skin document it is
+// given and styles them from it; that document must not be used for styling
+// once the window is gone.
 
+#include "app/GatewayStore.h"
 #include "skin/MyStateButton.h"
 #include "skin/SkinSimpleFrame.h"
 
+#include <memory>
+
 class MessagingConnection;
+class wxSkinDocument;
 class UsercontactSkinPanel;
 
 class UserContactSkinFrame : public wxSkinSimpleFrame
@@ -30,16 +36,20 @@ public:
     // The list's picture size: one column of rows 253 pixels wide.
     static const wxSize PICTURE_SIZE;
 
-    // connection is not owned and may be null (an empty list); parent receives
-    // the closing notification. Reads the contacts before returning; the
-    // window is not shown yet.
-    UserContactSkinFrame(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
+    // connection is not owned and may be null (an empty list); gateways is
+    // the store an OK commits to, and must outlive the window; skin styles
+    // the window; parent receives the closing notification. Reads the
+    // contacts before returning; the window is not shown yet.
+    UserContactSkinFrame(MessagingConnection* connection, GatewayStore& gateways,
+                         std::shared_ptr<wxSkinDocument> skin, wxWindow* parent, wxWindowID id,
                          const wxString& title, const wxImage& skinImage = wxImage(),
                          const wxPoint& pos = wxDefaultPosition,
                          const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
                          const wxString& name = "wxSkinFrame");
 
     UsercontactSkinPanel* GetPanel() const { return m_panel; }
+    // The gateways as marked in the window so far.
+    const GatewayStore& GetEditedGateways() const { return m_edited; }
     const MyStateButton& GetOkButton() const { return m_okButton; }
     const MyStateButton& GetCancelButton() const { return m_cancelButton; }
 
@@ -52,6 +62,9 @@ private:
     void OnClose(wxCloseEvent& event);
 
     wxWindow* m_notify = nullptr;
+    GatewayStore& m_store;
+    // The copy the rows edit.
+    GatewayStore m_edited;
     UsercontactSkinPanel* m_panel = nullptr;
     MessagingConnection* m_connection = nullptr;
     MyStateButton m_okButton;

@@ -2,6 +2,7 @@
 
 #include "app/GatewayStore.h"
 #include "app/UserMessage.h"
+#include "messaging/Jid.h"
 #include "messaging/MessagingConnection.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-const char* const TooManyGatewaysMessage = "It only supports four Gateway Skype accounts";
 
 // The name as UTF-16 code units, so that names sort the same on every
 // platform whatever its wide characters are.
@@ -58,8 +58,10 @@ ContactRecord ReadContact(const std::shared_ptr<IUser>& user)
 
 bool IsContact(const std::vector<ContactRecord>& contacts, const wxString& handle)
 {
+    const wxString key = ContactKey(handle);
     return std::any_of(contacts.begin(), contacts.end(),
-                       [&](const ContactRecord& contact) { return contact.m_handle == handle; });
+                       [&](const ContactRecord& contact)
+                       { return ContactKey(contact.m_handle) == key; });
 }
 
 } // anonymous namespace
@@ -70,10 +72,11 @@ wxBEGIN_EVENT_TABLE(UsercontactSkinPanel, MySkinPanel)
     EVT_THUMBNAIL_LEFT_CLICK(WindowIds::ContactList, UsercontactSkinPanel::OnRowClick)
 wxEND_EVENT_TABLE()
 
-UsercontactSkinPanel::UsercontactSkinPanel(MessagingConnection* connection, wxWindow* parent,
-                                           wxWindowID id, const wxSize& size,
+UsercontactSkinPanel::UsercontactSkinPanel(MessagingConnection* connection, GatewayStore& gateways,
+                                           wxWindow* parent, wxWindowID id, const wxSize& size,
                                            const wxSize& pictureSize)
-    : MySkinPanel(connection, parent, id, size, pictureSize)
+    : MySkinPanel(connection, parent, id, size, pictureSize),
+      m_gateways(gateways)
 {
     FillList();
 }
@@ -123,13 +126,15 @@ bool UsercontactSkinPanel::ReadContacts()
     return true;
 }
 
-void UsercontactSkinPanel::DropGatewaysNotAmongContacts() const
+void UsercontactSkinPanel::DropGatewaysNotAmongContacts()
 {
-    for ( size_t i = g_gateways.size(); i-- > 0; )
+    wxArrayString kept;
+    for ( const wxString& gateway : m_gateways.GetGateways() )
     {
-        if ( !IsContact(m_contacts, g_gateways[i]) )
-            g_gateways.RemoveAt(i);
+        if ( IsContact(m_contacts, gateway) )
+            kept.Add(gateway);
     }
+    m_gateways.SetGateways(kept);
 }
 
 void UsercontactSkinPanel::SortContactsByName()
@@ -167,8 +172,15 @@ void UsercontactSkinPanel::AppendRows()
         }
         m_thumbnails->Append(new wxUsercontactThumbnailItem(wxString(), StatusPictureIndex(status),
                                                             contact.m_name, contact.m_handle,
-                                                            IsGateway(contact.m_handle)));
+                                                            m_gateways.IsGateway(contact.m_handle)));
     }
+}
+
+// The client names its accounts; without one, the desktop client's words.
+wxString UsercontactSkinPanel::TooManyGatewaysMessage() const
+{
+    const std::shared_ptr<IMessagingClient> client = m_connection ? m_connection->GetClient() : nullptr;
+    return client ? client->TooManyGatewaysMessage() : wxString(IMessagingClient::DesktopTooManyGatewaysMessage);
 }
 
 void UsercontactSkinPanel::ToggleGateway(int row)
@@ -181,21 +193,19 @@ void UsercontactSkinPanel::ToggleGateway(int row)
     item->SetGateway(!item->IsGateway());
     if ( item->IsGateway() )
     {
-        if ( g_gateways.size() >= MaxGateways )
+        if ( m_gateways.IsGateway(handle) )
+            return;
+        if ( m_gateways.GetGateways().size() >= MaxGateways )
         {
             item->SetGateway(false);
-            ShowUserMessage(TooManyGatewaysMessage);
+            ShowUserMessage(TooManyGatewaysMessage());
+            return;
         }
-        else if ( !IsGateway(handle) )
-        {
-            g_gateways.Add(handle);
-        }
+        m_gateways.Add(handle);
     }
     else
     {
-        // Every copy goes: a stored list may hold one twice.
-        while ( IsGateway(handle) )
-            g_gateways.Remove(handle);
+        m_gateways.Remove(handle);
     }
 }
 

@@ -2,8 +2,8 @@
 
 // The contact list of the user-contact window: every contact of the
 // signed-in user, sorted by name, with its online status and a mark that
-// tells whether it is one of the gateway accounts (g_gateways). A click on a
-// row toggles the mark and edits g_gateways at once.
+// tells whether it is one of the gateway accounts. A click on a row toggles
+// the mark and edits the gateway list it was given at once.
 
 #include "windows/MySkinPanel.h"
 
@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class GatewayStore;
 class IUser;
 
 // One contact as read from the messaging client.
@@ -30,14 +31,15 @@ public:
     // At most this many contacts can be marked as gateways here.
     static constexpr size_t MaxGateways = 4;
 
-    // Creates the panel and its list and fills the list once.
-    UsercontactSkinPanel(MessagingConnection* connection, wxWindow* parent, wxWindowID id,
-                         const wxSize& size, const wxSize& pictureSize);
+    // Creates the panel and its list and fills the list once. gateways is
+    // the list the marks edit; it must outlive the panel.
+    UsercontactSkinPanel(MessagingConnection* connection, GatewayStore& gateways, wxWindow* parent,
+                         wxWindowID id, const wxSize& size, const wxSize& pictureSize);
 
     // Reads the contacts and shows them, under the busy cursor. Gateways that
-    // are no longer contacts are dropped from g_gateways, but only when the
+    // are no longer contacts are dropped from the list, but only when the
     // whole contact list could be read: a client that fails half-way keeps
-    // the contacts read so far and leaves g_gateways alone.
+    // the contacts read so far and leaves the list alone.
     void FillList() override;
 
     // The contacts, in the order of the rows.
@@ -48,17 +50,19 @@ public:
     static int StatusPictureIndex(int onlineStatus);
 
 private:
+    wxString TooManyGatewaysMessage() const;
     // Appends the client's contacts to m_contacts; false when there is no
     // client or a call failed before the last contact was read.
     bool ReadContacts();
-    void DropGatewaysNotAmongContacts() const;
+    void DropGatewaysNotAmongContacts();
     void SortContactsByName();
     void AppendRows();
-    // Marks or unmarks the row, keeping g_gateways in step.
+    // Marks or unmarks the row, keeping the list in step.
     void ToggleGateway(int row);
 
     void OnRowClick(wxThumbnailEvent& event);
 
+    GatewayStore& m_gateways;
     std::vector<ContactRecord> m_contacts;
 
     wxDECLARE_CLASS(UsercontactSkinPanel);

@@ -12,6 +12,8 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 
+#include <memory>
+
 wxIMPLEMENT_APP(AuiApp);
 
 namespace
@@ -26,11 +28,13 @@ bool AuiApp::OnInit()
 {
     wxInitAllImageHandlers();
 
-    const wxString skinPath = SkinPathBesideProgram("/skinfiles/MiniVantorSkin/skin.xml");
-    if ( !LoadSkinOrTellUser(skinPath) )
-        return false;
-
     MySkinFrameSetup setup;
+    setup.skinDocument = std::make_shared<wxSkinDocument>();
+    const wxString skinPath = SkinPathBesideProgram("/skinfiles/MiniVantorSkin/skin.xml");
+    if ( !LoadSkinOrTellUser(*setup.skinDocument, skinPath) )
+        return false;
+    setup.gatewayStore = std::make_shared<GatewayStore>();
+
     try
     {
         wxArrayString arguments;
@@ -48,7 +52,7 @@ bool AuiApp::OnInit()
 
     // The panel shows itself once its connection has settled; one refused by
     // the messaging client closes itself instead, which ends the program.
-    m_frame = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+    m_frame = new MySkinFrame(nullptr, wxID_ANY, setup.skinDocument->GetSkinName(),
                               wxNullImage, wxDefaultPosition, wxDefaultSize, MainWindowStyle,
                               "wxSkinFrame", setup);
     return true;

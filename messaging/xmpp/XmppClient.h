@@ -55,6 +55,8 @@ public:
     std::shared_ptr<IUserCollection> Friends() override;
     // The refusal has been told with its reason already.
     wxString RefusalMessage() override { return wxString(); }
+    wxString AddGatewayTooltip() override { return "Add Gateway XMPP account"; }
+    wxString TooManyGatewaysMessage() override { return "It only supports four Gateway XMPP accounts"; }
     bool IsRefusedForGood() override { return m_session.State() == XmppLinkState::Refused; }
 
     // Used by the chats.

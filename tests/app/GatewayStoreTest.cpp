@@ -29,30 +29,18 @@ wxArrayString List(std::initializer_list<const char*> items)
 class GatewayStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_gateways.Clear();
-        g_currentUser.clear();
-    }
-
-    void TearDown() override
-    {
-        g_gateways.Clear();
-        g_currentUser.clear();
-    }
-
     void SaveFor(const wxString& user, const wxArrayString& gateways)
     {
-        g_currentUser = user;
-        g_gateways = gateways;
-        ASSERT_TRUE(SaveGateways());
+        m_store.SetUser(user);
+        m_store.SetGateways(gateways);
+        ASSERT_TRUE(m_store.Save());
     }
 
     wxArrayString LoadFor(const wxString& user)
     {
-        g_currentUser = user;
-        LoadGateways();
-        return g_gateways;
+        m_store.SetUser(user);
+        m_store.Load();
+        return m_store.GetGateways();
     }
 
     // The file as the toolkit reads it, bypassing the store.
@@ -63,6 +51,7 @@ protected:
     }
 
     TestingSupport::TempConfigDir m_config;
+    GatewayStore m_store;
 };
 
 TEST_F(GatewayStoreTest, WritesFourKeysUnderTheUsersGroup)
@@ -102,7 +91,7 @@ TEST_F(GatewayStoreTest, LoadingFollowsTheKeysWithoutGapsAndReplacesTheList)
         file->Write("/Controls/alice/gateway1", "first");
         ASSERT_TRUE(file->Flush());
     }
-    g_gateways = List({ "stale" });
+    m_store.SetGateways(List({ "stale" }));
     EXPECT_EQ(List({ "first", "third" }), LoadFor("alice"));
     EXPECT_EQ(List({ "first", "third" }), LoadFor("alice"));
 }
@@ -160,13 +149,19 @@ TEST_F(GatewayStoreTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(wxFFile(notAFolder, "w").IsOpened());
     wxSetEnv("XDG_CONFIG_HOME", notAFolder);
 
-    g_currentUser = "alice";
-    g_gateways = List({ "a" });
-    EXPECT_FALSE(SaveGateways());
+    m_store.SetUser("alice");
+    m_store.SetGateways(List({ "a" }));
+    EXPECT_FALSE(m_store.Save());
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("The gateway list could not be saved in " + notAFolder + "/Corvane.conf...",
               boxes.Boxes()[0].message);
     EXPECT_EQ("Message", boxes.Boxes()[0].caption);
+
+    // A commit that cannot be saved is told the same way and keeps the list.
+    EXPECT_FALSE(m_store.Commit(List({ "b" })));
+    ASSERT_EQ(2u, boxes.Count());
+    EXPECT_EQ(boxes.Boxes()[0].message, boxes.Boxes()[1].message);
+    EXPECT_EQ(List({ "a" }), m_store.GetGateways());
     wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
 }
 
@@ -212,6 +207,42 @@ TEST_F(GatewayStoreTest, TheNoticeNamesTheSkippedLines)
                                "skipped (lines 1, %zu); the rest of the file is used.",
                                m_config.ConfigFile("Corvane"), lines + 2),
               boxes.Boxes()[0].message);
+}
+
+TEST_F(GatewayStoreTest, ACommitIsSavedAndHeld)
+{
+    SaveFor("alice", List({ "a" }));
+    EXPECT_TRUE(m_store.Commit(List({ "b", "c" })));
+    EXPECT_EQ(List({ "b", "c" }), m_store.GetGateways());
+    GatewayStore reader;
+    reader.SetUser("alice");
+    reader.Load();
+    EXPECT_EQ(List({ "b", "c" }), reader.GetGateways());
+}
+
+// Handles name contacts whatever the case of their local part and domain, and
+// whatever the resource.
+TEST_F(GatewayStoreTest, HandlesDifferingOnlyInCaseAreOneGateway)
+{
+    m_store.SetGateways(List({ "Gw", "cam@Example.ORG" }));
+    struct Case
+    {
+        const char* handle;
+        bool gateway;
+    };
+    for ( const Case& c : { Case{ "Gw", true }, Case{ "gw", true }, Case{ "GW", true },
+                            Case{ "cam@example.org", true }, Case{ "CAM@example.org/box", true },
+                            Case{ "gw2", false }, Case{ "g", false }, Case{ "", false },
+                            Case{ "cam@example.net", false } } )
+        EXPECT_EQ(c.gateway, m_store.IsGateway(c.handle)) << c.handle;
+
+    m_store.Add("gW");
+    EXPECT_EQ(List({ "Gw", "cam@Example.ORG" }), m_store.GetGateways());
+    m_store.SetGateways(List({ "Gw", "x", "gw" }));
+    m_store.Remove("GW");
+    EXPECT_EQ(List({ "x" }), m_store.GetGateways());
+    m_store.Add("Y");
+    EXPECT_EQ(List({ "x", "Y" }), m_store.GetGateways());
 }
 
 class HostileHandleTest : public GatewayStoreTest, public ::testing::WithParamInterface<const char*>

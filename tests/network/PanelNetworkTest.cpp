@@ -107,6 +107,8 @@ TEST_F(PanelNetworkTest, TheGatewaysCamerasComeOnlineAndAnswerClicksAcrossAServe
 {
     MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
     ASSERT_TRUE(WaitUntilAttached());
+    // Its accounts are named as the network names them.
+    EXPECT_EQ("Add Gateway XMPP account", panel->GetAddButton().GetButton(0)->GetToolTipText());
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
 
     Click(panel->GetCameraButton(1));

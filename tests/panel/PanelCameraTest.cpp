@@ -2,7 +2,6 @@
 // gateway's replies.
 
 #include "PanelFixture.h"
-#include "panel/PanelGlobals.h"
 
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
@@ -28,7 +27,7 @@ TEST_F(PanelTest, SelectModeClickSendsTheCameraOnlyWhenItIsOnline)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(WaitUntilGreeted());
-    EXPECT_EQ("gw", g_callPartner);
+    EXPECT_EQ("gw", panel->GetCallPartner());
     EXPECT_EQ((std::vector<int>{ 1, 0, 1, 0 }), CameraStates(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
 
@@ -84,7 +83,7 @@ TEST_F(PanelTest, PairingEndsWithTheCameraStatus)
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0x7; }));
     EXPECT_FALSE(panel->GetLooks().IsPairingMode());
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_EQ(0, g_blinkCounter);
+    EXPECT_EQ(0, panel->GetLooks().GetBlinkCounter());
     EXPECT_EQ((std::vector<int>{ 1, 1, 1, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
@@ -123,7 +122,7 @@ TEST_F(PanelTest, PairingFailsAtTheSixtiethTick)
     EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
     EXPECT_FALSE(panel->GetTimer().IsRunning());
     EXPECT_FALSE(panel->GetLooks().IsPairingMode());
-    EXPECT_EQ(0, g_blinkCounter);
+    EXPECT_EQ(0, panel->GetLooks().GetBlinkCounter());
     EXPECT_EQ((std::vector<int>{ 1, 0, 1, 0 }), CameraStates(*panel));
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
@@ -141,9 +140,25 @@ TEST_F(PanelTest, SelectModeButtonAbandonsPairing)
     Click(panel->GetSelectModeButton());
     ASSERT_TRUE(RunLoopUntil([&] { return !panel->GetLooks().IsPairingMode(); }));
     EXPECT_FALSE(panel->GetTimer().IsRunning());
-    EXPECT_EQ(0, g_blinkCounter);
+    EXPECT_EQ(0, panel->GetLooks().GetBlinkCounter());
     EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
     EXPECT_EQ(2, panel->GetSelectModeButton().GetState());
+}
+
+// The user wrote the gateway's handle in other letters than the device
+// signs in with: it is the same gateway, heard and trusted with its call.
+TEST_F(PanelTest, AGatewayStoredInOtherCaseIsHeard)
+{
+    StoreGateways("me", wxArrayString(1, "Gw"));
+    MySkinFrame* panel = Open();
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(WaitUntilGreeted());
+    EXPECT_EQ("gw", panel->GetCallPartner());
+
+    Click(panel->GetCameraButton(1));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));
+    EXPECT_EQ((std::vector<int>{ 2, 0, 1, 0 }), CameraStates(*panel));
+    EXPECT_EQ(AllEnabled, CamerasEnabled(*panel));
 }
 
 TEST_F(PanelTest, SelectionWhileTheCallPartnerIsNoGatewayDisablesTheCameras)
@@ -155,7 +170,7 @@ TEST_F(PanelTest, SelectionWhileTheCallPartnerIsNoGatewayDisablesTheCameras)
     MySkinFrame* panel = Open();
     ASSERT_TRUE(WaitUntilAttached());
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 0x5
-                                          && g_callPartner == "stranger"; }));
+                                          && panel->GetCallPartner() == "stranger"; }));
 
     Click(panel->GetCameraButton(1));
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 1; }));

@@ -48,9 +48,9 @@ TEST_F(PanelTest, StartsWithTheSkinnedButtonsAndTheUsersGateways)
     ASSERT_TRUE(m_panel);
 
     // The success event comes after the settling waits; the user is known all the same.
-    EXPECT_EQ("me", g_currentUser);
-    ASSERT_EQ(1u, g_gateways.size());
-    EXPECT_EQ("gw", g_gateways[0]);
+    EXPECT_EQ("me", m_gateways->GetUser());
+    ASSERT_EQ(1u, m_gateways->GetGateways().size());
+    EXPECT_EQ("gw", m_gateways->GetGateways()[0]);
 
     const struct
     {
@@ -140,15 +140,15 @@ TEST_F(PanelTest, PendingAuthorisationKeepsTheConnectingStateUntilGranted)
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetTaskBarIconConnecting()
                                           && !panel->GetTaskBarIcon(); }));
     EXPECT_EQ(NothingEnabled, ShownButtonsEnabled(*panel));
-    EXPECT_EQ("", g_currentUser);
-    EXPECT_TRUE(g_gateways.empty());
+    EXPECT_EQ("", m_gateways->GetUser());
+    EXPECT_TRUE(m_gateways->GetGateways().empty());
 
     // The user allows the program in the client: the next request succeeds,
     // and the panel learns whose gateways to hear.
     m_sim->SetAttachOutcome(SimAttachOutcome::Success);
     ASSERT_TRUE(WaitUntilAttached());
-    EXPECT_EQ("me", g_currentUser);
-    ASSERT_EQ(1u, g_gateways.size());
+    EXPECT_EQ("me", m_gateways->GetUser());
+    ASSERT_EQ(1u, m_gateways->GetGateways().size());
     EXPECT_EQ(AttachedEnabling, ShownButtonsEnabled(*panel));
 }
 
@@ -182,12 +182,12 @@ TEST_F(PanelTest, ShowsItselfOnlyOnceTheConnectionHasSettled)
     clock->Advance(1799);
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(nullptr, panel->GetTaskBarIcon());
-    EXPECT_TRUE(g_gateways.empty());
+    EXPECT_TRUE(m_gateways->GetGateways().empty());
 
     clock->Advance(1);
     EXPECT_TRUE(panel->IsShown());
-    EXPECT_EQ("me", g_currentUser);
-    EXPECT_EQ(1u, g_gateways.size());
+    EXPECT_EQ("me", m_gateways->GetUser());
+    EXPECT_EQ(1u, m_gateways->GetGateways().size());
     ASSERT_TRUE(panel->GetTaskBarIcon());
     EXPECT_FALSE(panel->GetTaskBarIcon()->ShowsPicture());
     ASSERT_TRUE(WaitUntilAttached());
@@ -212,8 +212,8 @@ TEST_F(PanelTest, RefusedAttachmentTellsTheUserAndClosesThePanelNeverShown)
         // Nothing of the rest of the start-up happened.
         EXPECT_EQ(nullptr, made->GetTaskBarIcon());
         EXPECT_EQ(nullptr, made->GetTaskBarIconConnecting());
-        EXPECT_TRUE(g_gateways.empty());
-        EXPECT_TRUE(wxSkinDocument::Get()->RegisterWindow("PlayerFrame", made));
+        EXPECT_TRUE(m_gateways->GetGateways().empty());
+        EXPECT_TRUE(setup.skinDocument->RegisterWindow("PlayerFrame", made));
         return made;
     });
 

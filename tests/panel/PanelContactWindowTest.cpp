@@ -1,6 +1,6 @@
-// The user-contact window's slot in the panel: opening from the add button,
-// the missing skin, and a window that is deleted exactly once however it
-// closes. A stand-in window plays the contact window's part: it posts
+// The user-contact window's session in the panel: opening from the add
+// button with a skin of its own, the missing skin, and a window that is
+// deleted exactly once however it closes. A stand-in window plays the contact window's part: it posts
 // wxEVT_CHILD_FRAME_CLOSED to the panel whenever it closes.
 
 #include "PanelFixture.h"
@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 
 #include <array>
+#include <memory>
 
 using TestingSupport::RunLoopUntil;
 
@@ -25,14 +26,17 @@ struct ContactWindowCounts
 {
     int created = 0;
     int deleted = 0;
+    // The skin the last window was made with.
+    std::weak_ptr<wxSkinDocument> skin;
 };
 
 class StandInContactFrame : public wxFrame
 {
 public:
     // Below the panel, so that clicks on the panel reach it.
-    StandInContactFrame(wxWindow* panel, bool destroysItself, ContactWindowCounts& counts)
-        : wxFrame(panel, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+    StandInContactFrame(wxWindow* panel, const wxString& title, bool destroysItself,
+                        ContactWindowCounts& counts)
+        : wxFrame(panel, wxID_ANY, title,
                   panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 40), wxSize(200, 100)),
           m_destroysItself(destroysItself),
           m_counts(counts)
@@ -70,9 +74,10 @@ public:
     }
 
 protected:
-    wxTopLevelWindow* CreateUserContactFrame() override
+    wxTopLevelWindow* CreateUserContactFrame(const std::shared_ptr<wxSkinDocument>& skin) override
     {
-        return new StandInContactFrame(this, m_destroysItself, m_counts);
+        m_counts.skin = skin;
+        return new StandInContactFrame(this, skin->GetSkinName(), m_destroysItself, m_counts);
     }
 
 private:
@@ -85,16 +90,21 @@ class PanelContactTest : public PanelTest
 protected:
     MySkinFrame* OpenWithStandIn(bool destroysItself)
     {
-        MySkinFrame* panel = Open(FastSetup(), [&](const MySkinFrameSetup& setup)
+        return Open(FastSetup(), [&](const MySkinFrameSetup& setup)
         {
             return new PanelWithStandIn(setup, destroysItself, m_counts);
         });
-        m_mainDocument = wxSkinDocument::Get();
-        return panel;
+    }
+
+    // The panel is styled by its own skin still.
+    void ExpectThePanelsSkin(const MySkinFrame& panel) const
+    {
+        EXPECT_EQ(m_skin, panel.GetSkinDocument());
+        EXPECT_EQ("VantorVideo", m_skin->GetSkinName());
+        EXPECT_EQ(1u, m_skin->GetSimpleFrames().count("PlayerFrame"));
     }
 
     ContactWindowCounts m_counts;
-    wxSkinDocument* m_mainDocument = nullptr;
 };
 
 } // anonymous namespace
@@ -105,14 +115,13 @@ TEST_F(PanelContactTest, MissingContactSkinTellsTheUserAndKeepsTheAddButtonActiv
     setup.programDirectory = m_dir.Path();
     MySkinFrame* panel = Open(setup);
     ASSERT_TRUE(WaitUntilAttached());
-    wxSkinDocument* mainDocument = wxSkinDocument::Get();
 
     Click(panel->GetAddButton());
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ("Missing skin file or skin file is broken...", m_boxes.Boxes()[0].message);
     EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
     EXPECT_EQ(2, panel->GetAddButton().GetState());
-    EXPECT_NE(mainDocument, wxSkinDocument::Get()); // slot 1 stays current
+    ExpectThePanelsSkin(*panel);
     EXPECT_EQ(nullptr, panel->GetUserContactFrame());
 
     // The active look has no action.
@@ -137,7 +146,14 @@ TEST_F(PanelContactTest, ClosingTheContactWindowDeletesItOnceAndReloadsTheGatewa
         ASSERT_TRUE(contact);
         EXPECT_TRUE(contact->IsShown());
         EXPECT_EQ(panel, contact->GetParent());
-        EXPECT_NE(m_mainDocument, wxSkinDocument::Get());
+        // The contact skin, in a document of its own.
+        {
+            const std::shared_ptr<wxSkinDocument> contactSkin = m_counts.skin.lock();
+            ASSERT_TRUE(contactSkin);
+            EXPECT_NE(m_skin, contactSkin);
+            EXPECT_EQ(1u, contactSkin->GetSimpleFrames().count("popup"));
+        }
+        EXPECT_EQ("VantorVideo Gateways", contact->GetTitle());
 
         // Open already: the add button does nothing.
         Click(panel->GetAddButton());
@@ -149,10 +165,12 @@ TEST_F(PanelContactTest, ClosingTheContactWindowDeletesItOnceAndReloadsTheGatewa
         ASSERT_TRUE(RunLoopUntil([&] { return m_counts.deleted == 1; }));
         EXPECT_EQ(nullptr, panel->GetUserContactFrame());
         EXPECT_EQ(0, panel->GetAddButton().GetState());
-        EXPECT_EQ(m_mainDocument, wxSkinDocument::Get());
-        EXPECT_EQ(2u, g_gateways.size());
+        ExpectThePanelsSkin(*panel);
+        EXPECT_EQ(2u, m_gateways->GetGateways().size());
         ASSERT_TRUE(RunLoopUntil([] { return wxPendingDelete.IsEmpty(); }));
         EXPECT_EQ(1, m_counts.deleted);
+        // Nobody holds the contact skin once its window is gone.
+        EXPECT_TRUE(m_counts.skin.expired());
 
         // And it opens again.
         Click(panel->GetAddButton());
@@ -198,6 +216,5 @@ TEST_F(PanelContactTest, AStrayClosedEventLeavesThePanelsSkinAlone)
     ASSERT_TRUE(WaitUntilAttached());
     wxCommandEvent closed(wxEVT_CHILD_FRAME_CLOSED);
     panel->ProcessWindowEvent(closed);
-    EXPECT_EQ(m_mainDocument, wxSkinDocument::Get());
-    EXPECT_EQ("VantorVideo", wxSkinDocument::Get()->GetSkinName());
+    ExpectThePanelsSkin(*panel);
 }

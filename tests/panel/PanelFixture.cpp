@@ -1,8 +1,6 @@
 #include "PanelFixture.h"
-#include "panel/PanelGlobals.h"
 
 #include "app/GatewayStore.h"
-#include "panel/SkinLoading.h"
 #include "panel/TaskBarIcons.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
@@ -29,31 +27,13 @@ namespace
 
 const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
 
-void DestroyAllSkinDocuments()
-{
-    for ( int slot = wxSkinDocument::SlotCount - 1; slot >= 0; --slot )
-    {
-        wxSkinDocument::SelectSlot(slot);
-        wxSkinDocument::DestroyCurrent();
-    }
-}
-
-void ResetProgramState()
-{
-    g_gateways.Clear();
-    g_currentUser.clear();
-    g_callPartner.clear();
-    g_blinkCounter = 0;
-    DestroyAllSkinDocuments();
-}
-
 } // anonymous namespace
 
 PanelTest::PanelTest()
     : m_scenario(QuickScenario()),
-      m_log(std::make_shared<SimLog>(m_dir.File("history.log")))
+      m_log(std::make_shared<SimLog>(m_dir.File("history.log"))),
+      m_gateways(std::make_shared<GatewayStore>())
 {
-    ResetProgramState();
     StoreGateways("me", wxArrayString(1, "gw"));
 }
 
@@ -62,7 +42,6 @@ PanelTest::~PanelTest()
     if ( m_panel )
         m_panel->Destroy();
     RunLoopUntil([&] { return !m_panel; });
-    ResetProgramState();
 }
 
 SimScenario PanelTest::QuickScenario()
@@ -76,13 +55,10 @@ SimScenario PanelTest::QuickScenario()
 
 void PanelTest::StoreGateways(const wxString& user, const wxArrayString& gateways)
 {
-    const wxString previousUser = g_currentUser;
-    const wxArrayString previousGateways = g_gateways;
-    g_currentUser = user;
-    g_gateways = gateways;
-    ASSERT_TRUE(SaveGateways());
-    g_currentUser = previousUser;
-    g_gateways = previousGateways;
+    GatewayStore store;
+    store.SetUser(user);
+    store.SetGateways(gateways);
+    ASSERT_TRUE(store.Save());
 }
 
 MySkinFrameSetup PanelTest::FastSetup()
@@ -101,6 +77,7 @@ MySkinFrameSetup PanelTest::FastSetup()
     setup.connectionTiming.giveUpAfter = milliseconds(2000);
     setup.blinkPeriod = milliseconds(20);
     setup.watchdogPeriod = milliseconds(50);
+    setup.gatewayStore = m_gateways;
     return setup;
 }
 
@@ -120,7 +97,7 @@ MySkinFrame* PanelTest::Create(const MySkinFrameSetup& setup)
 {
     return Create(setup, [](const MySkinFrameSetup& panelSetup)
     {
-        return new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+        return new MySkinFrame(nullptr, wxID_ANY, panelSetup.skinDocument->GetSkinName(),
                                wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
                                "wxSkinFrame", panelSetup);
     });
@@ -134,10 +111,11 @@ MySkinFrame* PanelTest::Create(const MySkinFrameSetup& setup, const PanelMaker& 
     wxUIActionSimulator().MouseMove(away);
     RunLoopUntil([&] { return wxGetMousePosition() == away; }, 2000);
 
-    SelectSkinSlot(SkinSlot::Main);
-    EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
-                                                "/skinfiles/MiniVantorSkin/skin.xml"));
-    MySkinFrame* panel = make(setup);
+    m_skin = std::make_shared<wxSkinDocument>();
+    EXPECT_TRUE(m_skin->LoadSkin(VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/skin.xml"));
+    MySkinFrameSetup withSkin = setup;
+    withSkin.skinDocument = m_skin;
+    MySkinFrame* panel = make(withSkin);
     m_panel = panel;
     m_clicks = std::make_unique<TestingSupport::EventCounter>(*panel, wxEVT_BUTTON);
     return panel;
@@ -163,7 +141,8 @@ bool PanelTest::WaitUntilGreeted(int onlineMask)
 {
     return RunLoopUntil([&]
     {
-        return m_panel && m_panel->GetLooks().GetOnlineMask() == onlineMask && !g_callPartner.empty();
+        return m_panel && m_panel->GetLooks().GetOnlineMask() == onlineMask
+            && !m_panel->GetCallPartner().empty();
     });
 }
 

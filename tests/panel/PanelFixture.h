@@ -5,7 +5,9 @@
 // the client's history read back to see which commands went out, and real
 // clicks on the skinned buttons.
 
+#include "app/GatewayStore.h"
 #include "panel/MySkinFrame.h"
+#include "skin/SkinDocument.h"
 #include "messaging/sim/SimScenario.h"
 #include "support/EventCounter.h"
 #include "support/MessageBoxRecorder.h"
@@ -35,12 +37,14 @@ protected:
     // Stores the gateway list of a user in the redirected configuration.
     static void StoreGateways(const wxString& user, const wxArrayString& gateways);
 
-    // The program's periods made short, and the simulated client of m_scenario.
+    // The program's periods made short, the simulated client of m_scenario
+    // and the store m_gateways.
     MySkinFrameSetup FastSetup();
 
     using PanelMaker = std::function<MySkinFrame*(const MySkinFrameSetup&)>;
-    // Loads the main skin into slot 0, creates the panel as the program does
-    // and waits until it has shown itself on the screen (or closed).
+    // Loads the main skin into a new document (m_skin), creates the panel
+    // styled by it as the program does and waits until it has shown itself
+    // on the screen (or closed).
     MySkinFrame* Open(const MySkinFrameSetup& setup);
     MySkinFrame* Open() { return Open(FastSetup()); }
     MySkinFrame* Open(const MySkinFrameSetup& setup, const PanelMaker& make);
@@ -69,6 +73,10 @@ protected:
     TestingSupport::TempDir m_dir;
     std::shared_ptr<SimLog> m_log;
     TestingSupport::MessageBoxRecorder m_boxes;
+    // The user and gateways of the panels the test opens.
+    std::shared_ptr<GatewayStore> m_gateways;
+    // The main skin of the panel last opened.
+    std::shared_ptr<wxSkinDocument> m_skin;
     wxWeakRef<MySkinFrame> m_panel;
 
 private:

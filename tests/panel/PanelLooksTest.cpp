@@ -15,7 +15,6 @@ namespace
 // What the panel hands the model, and how it answers.
 struct Inputs
 {
-    int blinkCounter = 0;
     bool callPartnerIsGateway = true;
 };
 
@@ -80,7 +79,7 @@ class Looks
 {
 public:
     explicit Looks(const std::vector<Step>& steps)
-        : m_looks(m_inputs.blinkCounter, [this] { return m_inputs.callPartnerIsGateway; })
+        : m_looks([this] { return m_inputs.callPartnerIsGateway; })
     {
         for ( const Step& step : steps )
             step(m_looks, m_inputs);
@@ -88,7 +87,6 @@ public:
 
     PanelLooks& operator*() { return m_looks; }
     PanelLooks* operator->() { return &m_looks; }
-    int BlinkCounter() const { return m_inputs.blinkCounter; }
 
 private:
     Inputs m_inputs;
@@ -277,7 +275,7 @@ TEST(PanelLooks, PairingFailsAtTheSixtiethTickOfTheSharedCounter)
         EXPECT_TRUE(looks->IsPairingMode());
         ASSERT_TRUE(looks->PairingTick(4));
         EXPECT_FALSE(looks->IsPairingMode());
-        EXPECT_EQ(0, looks.BlinkCounter());
+        EXPECT_EQ(0, looks->GetBlinkCounter());
         // The panel tells the user, then shows the cameras by the mask again.
         looks->UpdateCameras();
         EXPECT_EQ("0+ 2+ 0+ | 1+ 0+ 1+ 0+ | 0- 0- 0- 0+", Describe(*looks));

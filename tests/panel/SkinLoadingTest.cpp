@@ -16,11 +16,9 @@ TEST(Startup, MissingSkinTellsTheUserOnce)
     TempDir dir;
     MessageBoxRecorder boxes;
     ErrorLogRecorder log;
-    SelectSkinSlot(SkinSlot::Spare);
-    EXPECT_FALSE(LoadSkinOrTellUser(SkinPathBeside(dir.File("vantorvideo"),
-                                                   "/skinfiles/MiniVantorSkin/skin.xml")));
-    wxSkinDocument::DestroyCurrent();
-    SelectSkinSlot(SkinSlot::Main);
+    wxSkinDocument document;
+    EXPECT_FALSE(LoadSkinOrTellUser(document, SkinPathBeside(dir.File("vantorvideo"),
+                                                             "/skinfiles/MiniVantorSkin/skin.xml")));
 
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Missing skin file or skin file is broken...", boxes.Boxes()[0].message);

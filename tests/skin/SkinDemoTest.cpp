@@ -14,6 +14,7 @@
 #include "support/EventLoop.h"
 
 #include <cstdlib>
+#include <memory>
 
 using namespace WidgetFixture;
 
@@ -45,13 +46,12 @@ wxImage ExpectedFace(const wxSkinSimpleFrame& frame)
 
 TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
 {
-    wxSkinDocument::SelectSlot(2);
-    wxSkinDocument::DestroyCurrent();
-    wxSkinDocument* document = wxSkinDocument::Get();
+    auto document = std::make_shared<wxSkinDocument>();
     ASSERT_TRUE(document->LoadSkin(VANTOR_SOURCE_DIR "/skinfiles/MiniVantorSkin/skin.xml"));
 
     auto* frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, document->GetSkinName(), wxImage(),
                                         wxPoint(40, 40));
+    frame->SetSkinDocument(document);
     ASSERT_TRUE(document->RegisterWindow("PlayerFrame", frame));
     for ( const char* name : {"button_add", "button_selectMode", "button_cam1_online",
                               "button_cam2", "button_record", "button_play", "button_stop",
@@ -88,6 +88,4 @@ TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
 
     frame->Destroy();
     TestingSupport::RunLoopFor(50);
-    wxSkinDocument::DestroyCurrent();
-    wxSkinDocument::SelectSlot(0);
 }

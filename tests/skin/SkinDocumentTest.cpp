@@ -1,16 +1,21 @@
-// Skin documents: one per slot, new widgets start with the skin's default
-// images of their kind, and applying styles the registered windows.
+// Skin documents: a skinned frame's widgets take its document, new widgets
+// start with the skin's default images of their kind, and applying styles
+// the registered windows.
 
 #include <gtest/gtest.h>
 
 #include "SkinFixture.h"
 #include "skin/SkinDocument.h"
+#include "skin/SkinSimpleFrame.h"
 #include "skin/SkinWindow.h"
 #include "support/ErrorLogRecorder.h"
 #include "support/TempDir.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <memory>
 
 using namespace TestingSupport;
 using namespace SkinFixture;
@@ -21,52 +26,85 @@ namespace
 class SkinDocumentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
-        m_document = wxSkinDocument::Get();
-    }
-
-    void TearDown() override
-    {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
-        wxSkinDocument::SelectSlot(0);
-    }
-
     wxSkinDocument& Doc() { return *m_document; }
+
+    // A skinned frame styled by document, destroyed with the test.
+    wxSkinSimpleFrame* SkinnedFrame(const std::shared_ptr<wxSkinDocument>& document,
+                                    wxWindow* parent = nullptr)
+    {
+        auto* frame = new wxSkinSimpleFrame(parent, wxID_ANY, "host");
+        frame->SetSkinDocument(document);
+        if ( !parent )
+            m_frames.emplace_back(frame);
+        return frame;
+    }
+
+    wxSkinWindow* Button(wxWindow* parent) const
+    {
+        return new wxSkinWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "b",
+                                wxSKIN_KIND_BUTTON);
+    }
 
     TempDir m_dir;
     ErrorLogRecorder m_log;
-    wxSkinDocument* m_document = nullptr;   // slot 2's
+    std::shared_ptr<wxSkinDocument> m_document = std::make_shared<wxSkinDocument>();
+    std::vector<std::unique_ptr<wxFrame>> m_frames;
 };
 
 } // anonymous namespace
 
-TEST_F(SkinDocumentTest, SlotsKeepSeparateDocuments)
+// Two skins at once, as the panel and the contact window have them: each
+// window's widgets see the document of their own top-level frame only.
+TEST_F(SkinDocumentTest, WidgetsTakeTheDocumentOfTheirOwnSkinnedFrame)
 {
-    wxSkinDocument::SelectSlot(1);
-    wxSkinDocument* one = wxSkinDocument::Get();
-    ASSERT_TRUE(one);
-    EXPECT_EQ(one, wxSkinDocument::Get());
-    EXPECT_NE(one, m_document);
+    m_dir.Write("seven.png", PngBytes(Solid(7, 3, 1, 1, 1)));
+    m_dir.Write("five.png", PngBytes(Solid(5, 5, 1, 1, 1)));
+    ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("one.xml",
+        "<s><Transparency green='7'/><Buttons><default normal='seven.png'/></Buttons></s>")));
+    auto other = std::make_shared<wxSkinDocument>();
+    ASSERT_TRUE(other->LoadSkin(m_dir.Write("two.xml",
+        "<s><Buttons><default normal='five.png'/></Buttons></s>")));
 
-    wxSkinDocument::SelectSlot(3);
-    EXPECT_EQ(nullptr, wxSkinDocument::Get());
-    wxSkinDocument::DestroyCurrent();                 // harmless without a document
-    wxSkinDocument::SelectSlot(-1);
-    EXPECT_EQ(nullptr, wxSkinDocument::Get());
+    wxSkinSimpleFrame* one = SkinnedFrame(m_document);
+    wxSkinSimpleFrame* two = SkinnedFrame(other);
+    // A top-level window of its own, though a child of the first.
+    wxSkinSimpleFrame* bare = SkinnedFrame(nullptr, one);
+    auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+    m_frames.emplace_back(plain);
+    auto* nested = new wxPanel(one);
 
-    // Drawing code asks the current document for its transparency colour.
-    EXPECT_EQ(wxColour(255, 0, 255), wxSkinDocument::CurrentTransparencyColour());
-    wxSkinDocument::SelectSlot(1);
-    ASSERT_TRUE(one->LoadSkin(m_dir.Write("skin.xml", "<s name='one'><Transparency green='7'/></s>")));
-    EXPECT_EQ(wxColour(0, 7, 0), wxSkinDocument::CurrentTransparencyColour());
-    wxSkinDocument::DestroyCurrent();
-    EXPECT_EQ("", wxSkinDocument::Get()->GetSkinName());   // a fresh document
-    EXPECT_EQ(wxColour(255, 0, 255), wxSkinDocument::CurrentTransparencyColour());
-    wxSkinDocument::DestroyCurrent();
+    struct Case
+    {
+        const char* where;
+        wxWindow* parent;
+        wxSkinDocument* document;
+        wxSize normal;
+        wxColour transparency;
+    };
+    const wxColour magenta(255, 0, 255);
+    const wxColour green(0, 7, 0);
+    wxSkinDocument* first = m_document.get();
+    for ( const Case& c : { Case{ "first frame", one, first, wxSize(7, 3), green },
+                            Case{ "inside a panel", nested, first, wxSize(7, 3), green },
+                            Case{ "second frame", two, other.get(), wxSize(5, 5), magenta },
+                            Case{ "frame without document", bare, nullptr, wxSize(1, 1), magenta },
+                            Case{ "plain frame", plain, nullptr, wxSize(1, 1), magenta } } )
+    {
+        SCOPED_TRACE(c.where);
+        const wxSkinWindow* button = Button(c.parent);
+        EXPECT_EQ(c.document, wxSkinDocument::Of(button));
+        EXPECT_EQ(c.document, wxSkinDocument::Of(c.parent));
+        EXPECT_EQ(c.normal, button->GetNormalImage().GetSize());
+        EXPECT_EQ(c.transparency, wxSkinDocument::TransparencyColourOf(button));
+    }
+    EXPECT_EQ(nullptr, wxSkinDocument::Of(nullptr));
+
+    // The frames share the documents: one outlives whoever made it.
+    std::weak_ptr<wxSkinDocument> watched = other;
+    other.reset();
+    EXPECT_FALSE(watched.expired());
+    two->SetSkinDocument(nullptr);
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(SkinDocumentTest, NewWidgetsStartWithTheDefaultImagesOfTheirKind)
@@ -76,15 +114,14 @@ TEST_F(SkinDocumentTest, NewWidgetsStartWithTheDefaultImagesOfTheirKind)
     ASSERT_TRUE(Doc().LoadSkin(m_dir.Write("skin.xml",
         "<s><Buttons><default normal='n.png' pressed='p.png' over='missing.png'/></Buttons></s>")));
 
-    wxFrame frame(nullptr, wxID_ANY, "host");
-    wxSkinWindow button(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "b",
-                        wxSKIN_KIND_BUTTON);
+    wxSkinSimpleFrame* frame = SkinnedFrame(m_document);
+    wxSkinWindow& button = *Button(frame);
     EXPECT_EQ(wxSize(7, 3), button.GetNormalImage().GetSize());
     EXPECT_EQ(wxSize(7, 4), button.GetStateImage().GetSize());
     EXPECT_FALSE(button.GetOverImage().IsOk());
 
     // No default for check boxes: a 1 x 1 black picture and nothing else.
-    wxSkinWindow box(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "c",
+    wxSkinWindow box(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "c",
                      wxSKIN_KIND_CHECKBOX);
     ASSERT_EQ(wxSize(1, 1), box.GetNormalImage().GetSize());
     EXPECT_EQ(0, box.GetNormalImage().GetRed(0, 0));

@@ -16,6 +16,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <memory>
+
 using namespace WidgetFixture;
 
 namespace
@@ -24,28 +26,22 @@ namespace
 class SkinFrameTest : public ::testing::Test
 {
 protected:
-    SkinFrameTest()
-    {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
-    }
-
     ~SkinFrameTest() override
     {
         for ( wxWindow* window : m_frames )
             window->Destroy();
-        wxSkinDocument::DestroyCurrent();
-        wxSkinDocument::SelectSlot(0);
     }
 
+    // A new frame styled by the test's document.
     template <typename Frame>
     Frame* Make(Frame* frame)
     {
+        frame->SetSkinDocument(m_document);
         m_frames.push_back(frame);
         return frame;
     }
 
-    wxSkinDocument& Document() { return *wxSkinDocument::Get(); }
+    wxSkinDocument& Document() { return *m_document; }
 
     // Loads skin.xml with text into the document, beside the images the tests use.
     void Load(const char* text)
@@ -67,6 +63,7 @@ protected:
     }
 
     TestingSupport::TempDir m_dir;
+    std::shared_ptr<wxSkinDocument> m_document = std::make_shared<wxSkinDocument>();
     std::vector<wxWindow*> m_frames;
 };
 

@@ -20,27 +20,21 @@
 #include <wx/dcclient.h>
 
 #include <functional>
+#include <memory>
 
 using namespace WidgetFixture;
 
 namespace
 {
 
-// Every test starts from an empty document in a slot of its own.
+// Widgets in a plain frame, which has no skin document: they start with
+// blank images.
 class SkinGeometryTest : public ::testing::Test
 {
 protected:
-    SkinGeometryTest()
-    {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
-    }
-
     ~SkinGeometryTest() override
     {
         m_host->Destroy();
-        wxSkinDocument::DestroyCurrent();
-        wxSkinDocument::SelectSlot(0);
     }
 
     wxFrame* m_host = new wxFrame(nullptr, wxID_ANY, "host");
@@ -298,19 +292,22 @@ TEST_F(SkinGeometryTest, PanelsTakeTheSizeOfTheirBackground)
     wxSkinPanel* bare = new wxSkinPanel(m_host, wxID_ANY, wxPoint(4, 5));
     EXPECT_EQ(wxRect(4, 5, 1, 1), bare->GetRect());
 
+    // In a skinned frame, the default of its document.
     TestingSupport::TempDir dir;
     dir.Write("panel.png", PngBytes(Filled(40, 30, *wxBLUE)));
-    wxSkinDocument* document = wxSkinDocument::Get();
+    auto document = std::make_shared<wxSkinDocument>();
     ASSERT_TRUE(document->LoadSkin(dir.Write("skin.xml",
         "<s><Panels><default background='panel.png'/></Panels></s>")));
-    wxSkinPanel* panel = new wxSkinPanel(m_host, wxID_ANY, wxPoint(4, 5), wxSize(200, 200));
+    auto* skinned = new wxSkinSimpleFrame(m_host, wxID_ANY, "skinned");
+    skinned->SetSkinDocument(document);
+    wxSkinPanel* panel = new wxSkinPanel(skinned, wxID_ANY, wxPoint(4, 5), wxSize(200, 200));
     EXPECT_EQ(wxRect(4, 5, 40, 30), panel->GetRect());
 
     // A default whose background does not load: an empty image, a 0 x 0 panel.
     document->Clear();
     ASSERT_TRUE(document->LoadSkin(dir.Write("broken.xml",
         "<s><Panels><default background='none.png'/></Panels></s>")));
-    wxSkinPanel* empty = new wxSkinPanel(m_host, wxID_ANY, wxPoint(4, 5), wxSize(200, 200));
+    wxSkinPanel* empty = new wxSkinPanel(skinned, wxID_ANY, wxPoint(4, 5), wxSize(200, 200));
     EXPECT_FALSE(empty->GetNormalImage().IsOk());
     EXPECT_EQ(wxRect(4, 5, 0, 0), empty->GetRect());
 }

@@ -40,8 +40,6 @@ class SkinMouseTest : public ::testing::Test
 protected:
     SkinMouseTest()
     {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
         m_frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, "mouse", wxImage(),
                                         wxPoint(100, 100));
         m_frame->SetSkin(Filled(300, 200, GREY));
@@ -53,8 +51,6 @@ protected:
         if ( m_frame )
             m_frame->Destroy();
         RunLoopFor(50);
-        wxSkinDocument::DestroyCurrent();
-        wxSkinDocument::SelectSlot(0);
     }
 
     void Show() { ShowAndWait(*m_frame); }

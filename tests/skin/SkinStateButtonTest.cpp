@@ -11,6 +11,8 @@
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 
+#include <memory>
+
 using namespace WidgetFixture;
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
@@ -36,10 +38,9 @@ class SkinStateButtonTest : public ::testing::Test
 protected:
     SkinStateButtonTest()
     {
-        wxSkinDocument::SelectSlot(2);
-        wxSkinDocument::DestroyCurrent();
         m_frame = new wxSkinSimpleFrame(nullptr, wxID_ANY, "states", wxImage(),
                                         wxPoint(100, 100));
+        m_frame->SetSkinDocument(m_document);
         m_frame->SetSkin(Filled(300, 200, Grey));
         m_frame->SetTitleBar(wxRect(0, 0, 300, 20));
         // A frame without a sizer stretches a lone child over its client area.
@@ -50,16 +51,14 @@ protected:
         LoadSkin();
         const char* const names[] = {"button_add", "button_add_off", "button_add_active"};
         for ( int state = 0; state < MyStateButton::StateCount; ++state )
-            wxSkinDocument::Get()->RegisterWindow(names[state], m_button.GetButton(state));
-        wxSkinDocument::Get()->ApplySkins();
+            m_document->RegisterWindow(names[state], m_button.GetButton(state));
+        m_document->ApplySkins();
     }
 
     ~SkinStateButtonTest() override
     {
         m_frame->Destroy();
         RunLoopFor(50);
-        wxSkinDocument::DestroyCurrent();
-        wxSkinDocument::SelectSlot(0);
     }
 
     void LoadSkin()
@@ -69,7 +68,7 @@ protected:
         m_dir.Write("off.png", PngBytes(Filled(40, 30, Off)));
         m_dir.Write("active.png", PngBytes(Filled(40, 30, Active)));
         m_dir.Write("active_over.png", PngBytes(Filled(40, 30, ActiveOver)));
-        ASSERT_TRUE(wxSkinDocument::Get()->LoadSkin(m_dir.Write("skin.xml", R"(<s><Buttons>
+        ASSERT_TRUE(m_document->LoadSkin(m_dir.Write("skin.xml", R"(<s><Buttons>
             <button_add normal="idle.png" over="idle_over.png" pos="100,80" size="40,30"/>
             <button_add_off normal="off.png" pos="100,80" size="40,30"/>
             <button_add_active normal="active.png" over="active_over.png" pos="100,80"
@@ -113,6 +112,7 @@ protected:
     }
 
     TempDir m_dir;
+    std::shared_ptr<wxSkinDocument> m_document = std::make_shared<wxSkinDocument>();
     wxSkinSimpleFrame* m_frame = nullptr;
     MyStateButton m_button;
 };
@@ -140,7 +140,7 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
 
         // Another window registers its widgets and applies the skin again,
         // which shows every look the skin describes.
-        wxSkinDocument::Get()->ApplySkins();
+        m_document->ApplySkins();
         EXPECT_EQ(0, StaysOn(look.normal)) << "after the skin was applied again";
 
         // Another window over the button and away again.

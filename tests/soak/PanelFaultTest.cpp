@@ -63,11 +63,12 @@ protected:
 
     void ExpectGatewaysKept()
     {
-        ASSERT_EQ(1u, g_gateways.size());
-        EXPECT_EQ("gw", g_gateways[0]);
-        const wxArrayString inMemory = g_gateways;
-        LoadGateways();
-        EXPECT_EQ(inMemory, g_gateways) << "the stored list";
+        ASSERT_EQ(1u, m_gateways->GetGateways().size());
+        EXPECT_EQ("gw", m_gateways->GetGateways()[0]);
+        GatewayStore stored;
+        stored.SetUser(m_gateways->GetUser());
+        stored.Load();
+        EXPECT_EQ(m_gateways->GetGateways(), stored.GetGateways()) << "the stored list";
     }
 
     // Opens the contact window from the add button and closes it again.

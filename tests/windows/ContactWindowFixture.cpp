@@ -2,7 +2,6 @@
 
 #include "app/GatewayStore.h"
 #include "app/UserMessage.h"
-#include "panel/SkinLoading.h"
 #include "skin/SkinDocument.h"
 #include "messaging/GatewayProtocol.h"
 #include "messaging/sim/SimClient.h"
@@ -36,28 +35,31 @@ ConnectionTiming FastTiming()
     return timing;
 }
 
-const wxString ContactSkin = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorUserContactSkin/skin.xml";
 const long PanelStyle = wxDEFAULT_FRAME_STYLE | wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
 
 // The hooks the control panel hands its connection.
-ConnectionHooks ProgramHooks()
+ConnectionHooks ProgramHooks(const GatewayStore& gateways)
 {
-    return { IsGateway, ShowUserMessage, nullptr };
+    return { [&gateways](const wxString& handle) { return gateways.IsGateway(handle); },
+             ShowUserMessage, nullptr };
 }
 
 } // anonymous namespace
+
+const wxString ContactSkinFile = VANTOR_SOURCE_DIR "/skinfiles/MiniVantorUserContactSkin/skin.xml";
 
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts)
 {
     return TestingSupport::ContactsScenario(contacts);
 }
 
-SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario)
+SimulatedConnection::SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario,
+                                         const GatewayStore& gateways)
     : m_client(SimClient::Create(scenario))
 {
     std::shared_ptr<IMessagingClient> client = m_client;
     m_connection = std::make_unique<MessagingConnection>(receiver, [client] { return client; },
-                                                     ProgramHooks(), FastTiming());
+                                                     ProgramHooks(gateways), FastTiming());
     EXPECT_TRUE(RunLoopUntil([&] { return m_connection->IsAttached(); }));
 }
 
@@ -65,17 +67,21 @@ SimulatedConnection::~SimulatedConnection() = default;
 
 std::unique_ptr<MessagingConnection> ConnectionWithoutClient(wxEvtHandler* receiver)
 {
+    // Nothing is heard without a client.
+    const ConnectionHooks hooks{ [](const wxString&) { return false; }, ShowUserMessage, nullptr };
     auto connection = std::make_unique<MessagingConnection>(
-        receiver, [] { return std::shared_ptr<IMessagingClient>(); }, ProgramHooks(), FastTiming());
+        receiver, [] { return std::shared_ptr<IMessagingClient>(); }, hooks, FastTiming());
     // Until it has given up creating the client and said so.
     EXPECT_TRUE(RunLoopUntil([&] { return !connection->IsStartingUp(); }));
     return connection;
 }
 
 // The owner has the control panel's window style, which the window takes.
-OwnerFrame::OwnerFrame()
+OwnerFrame::OwnerFrame(GatewayStore& gateways)
     : wxFrame(nullptr, wxID_ANY, "owner", wxPoint(900, 10), wxSize(60, 60), PanelStyle),
-      m_session(ContactSkin, [this] { return NewUserContactWindow(m_connection, this); }),
+      m_session(ContactSkinFile, gateways,
+                [this, &gateways](const std::shared_ptr<wxSkinDocument>& skin)
+                { return NewUserContactWindow(m_connection, gateways, skin, this); }),
       m_notifications(*this, wxEVT_CHILD_FRAME_CLOSED)
 {
     Bind(wxEVT_CHILD_FRAME_CLOSED, &OwnerFrame::OnChildFrameClosed, this);
@@ -84,7 +90,6 @@ OwnerFrame::OwnerFrame()
 OwnerFrame::~OwnerFrame()
 {
     m_session.EndWithOwner();
-    SelectSkinSlot(SkinSlot::Main);
 }
 
 UserContactSkinFrame* OwnerFrame::Open(MessagingConnection* connection)
@@ -179,18 +184,16 @@ wxArrayString List(std::initializer_list<const char*> items)
 
 wxArrayString StoredGateways()
 {
-    const wxArrayString inMemory = g_gateways;
-    LoadGateways();
-    const wxArrayString stored = g_gateways;
-    g_gateways = inMemory;
-    return stored;
+    GatewayStore reader;
+    reader.SetUser("me");
+    reader.Load();
+    return reader.GetGateways();
 }
 
 ContactWindowTest::ContactWindowTest()
 {
-    g_currentUser = "me";
-    g_gateways.Clear();
-    m_owner = new OwnerFrame;
+    m_gateways.SetUser("me");
+    m_owner = new OwnerFrame(m_gateways);
 }
 
 ContactWindowTest::~ContactWindowTest()
@@ -201,20 +204,19 @@ ContactWindowTest::~ContactWindowTest()
     m_connection.reset();
     m_owner->Destroy();
     RunLoopUntil([] { return wxPendingDelete.IsEmpty(); });
-    g_gateways.Clear();
-    g_currentUser.clear();
 }
 
 void ContactWindowTest::StoreGateways(std::initializer_list<const char*> handles)
 {
-    g_gateways = List(handles);
-    ASSERT_TRUE(SaveGateways());
-    LoadGateways();
+    m_gateways.SetGateways(List(handles));
+    ASSERT_TRUE(m_gateways.Save());
+    m_gateways.Load();
 }
 
 UserContactSkinFrame* ContactWindowTest::OpenWith(const std::vector<SimContact>& contacts)
 {
-    m_connection = std::make_unique<SimulatedConnection>(m_owner, ContactsScenario(contacts));
+    m_connection = std::make_unique<SimulatedConnection>(m_owner, ContactsScenario(contacts),
+                                                         m_gateways);
     return OpenOn(m_connection->Get());
 }
 

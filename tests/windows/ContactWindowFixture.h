@@ -5,6 +5,7 @@
 // contact skin and takes it back through the control panel's own session, and
 // real pointer input.
 
+#include "app/GatewayStore.h"
 #include "panel/ContactWindowSession.h"
 #include "messaging/MessagingConnection.h"
 #include "messaging/sim/SimScenario.h"
@@ -29,15 +30,20 @@ class wxWindow;
 namespace ContactFixture
 {
 
+// The shipped contact skin.
+extern const wxString ContactSkinFile;
+
 // A scenario of plain contacts (no gateway devices), attached at once.
 SimScenario ContactsScenario(const std::vector<SimContact>& contacts);
 
-// A connection object to a simulated client, attached; faults can be
-// injected through Client().
+// A connection object to a simulated client, attached, that hears the
+// gateways of gateways as the panel's does; faults can be injected through
+// Client().
 class SimulatedConnection
 {
 public:
-    SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario);
+    SimulatedConnection(wxEvtHandler* receiver, const SimScenario& scenario,
+                        const GatewayStore& gateways);
     ~SimulatedConnection();
 
     MessagingConnection* Get() const { return m_connection.get(); }
@@ -52,12 +58,12 @@ private:
 std::unique_ptr<MessagingConnection> ConnectionWithoutClient(wxEvtHandler* receiver);
 
 // Plays the control panel's part around the window with the panel's
-// session: on the closing notification the session drops the slot-1 skin,
-// returns to slot 0, destroys the window and reloads the stored gateway list.
+// session: on the closing notification the session lets go of the contact
+// skin, destroys the window and reloads the stored gateway list into gateways.
 class OwnerFrame : public wxFrame
 {
 public:
-    OwnerFrame();
+    explicit OwnerFrame(GatewayStore& gateways);
     ~OwnerFrame() override;
 
     // Opens the window on connection, shown.
@@ -87,18 +93,18 @@ std::vector<wxString> RowNames(const UserContactSkinFrame& frame);
 std::vector<wxString> MarkedHandles(const UserContactSkinFrame& frame);
 
 wxArrayString List(std::initializer_list<const char*> items);
-// The stored list of the signed-in user, leaving g_gateways as it was.
+// The list stored for the user "me".
 wxArrayString StoredGateways();
 
 // The common set-up: an empty configuration store, recorded message boxes,
-// the signed-in user "me" and an owner window.
+// a gateway store of the signed-in user "me" and an owner window.
 class ContactWindowTest : public ::testing::Test
 {
 protected:
     ContactWindowTest();
     ~ContactWindowTest() override;
 
-    // Stores the list for "me" and loads it into g_gateways.
+    // Stores the list for "me" and loads it into m_gateways.
     void StoreGateways(std::initializer_list<const char*> handles);
     // Connects to a client with these contacts and opens the window, shown.
     UserContactSkinFrame* OpenWith(const std::vector<SimContact>& contacts);
@@ -108,6 +114,8 @@ protected:
 
     TestingSupport::TempConfigDir m_config;
     TestingSupport::MessageBoxRecorder m_boxes;
+    // The store the window commits to.
+    GatewayStore m_gateways;
     OwnerFrame* m_owner = nullptr;
     std::unique_ptr<SimulatedConnection> m_connection;
     // The window last opened, null once it is destroyed.

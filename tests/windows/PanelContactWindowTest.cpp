@@ -8,8 +8,6 @@
 #include "app/GatewayStore.h"
 #include "panel/TaskBarIcons.h"
 #include "panel/MySkinFrame.h"
-#include "panel/PanelGlobals.h"
-#include "panel/SkinLoading.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "messaging/GatewayProtocol.h"
@@ -51,20 +49,11 @@ void Dispatch(wxSkinButton& button)
 class PanelContactWindowTest : public ::testing::Test
 {
 protected:
-    PanelContactWindowTest()
-    {
-        g_gateways.Clear();
-        g_currentUser = "me";
-    }
-
     ~PanelContactWindowTest() override
     {
         if ( m_panel )
             m_panel->Destroy();
         RunLoopUntil([&] { return !m_panel; });
-        g_gateways.Clear();
-        g_currentUser.clear();
-        g_callPartner.clear();
     }
 
     static SimScenario Scenario()
@@ -74,8 +63,10 @@ protected:
 
     void Store(std::initializer_list<const char*> handles)
     {
-        g_gateways = List(handles);
-        ASSERT_TRUE(SaveGateways());
+        GatewayStore store;
+        store.SetUser("me");
+        store.SetGateways(List(handles));
+        ASSERT_TRUE(store.Save());
     }
 
     MySkinFrame* OpenPanel()
@@ -91,11 +82,11 @@ protected:
         setup.connectionTiming.keepAlivePoll = milliseconds(5);
         setup.watchdogPeriod = milliseconds(20);
         setup.programDirectory = VANTOR_SOURCE_DIR;
-
-        SelectSkinSlot(SkinSlot::Main);
-        EXPECT_TRUE(wxSkinDocument::Get()->LoadSkin(VANTOR_SOURCE_DIR
-                                                    "/skinfiles/MiniVantorSkin/skin.xml"));
-        m_panel = new MySkinFrame(nullptr, wxID_ANY, wxSkinDocument::Get()->GetSkinName(),
+        setup.gatewayStore = m_gateways;
+        setup.skinDocument = std::make_shared<wxSkinDocument>();
+        EXPECT_TRUE(setup.skinDocument->LoadSkin(VANTOR_SOURCE_DIR
+                                                 "/skinfiles/MiniVantorSkin/skin.xml"));
+        m_panel = new MySkinFrame(nullptr, wxID_ANY, setup.skinDocument->GetSkinName(),
                                   wxNullImage, wxDefaultPosition, wxDefaultSize, PanelStyle,
                                   "wxSkinFrame", setup);
         m_clicks = std::make_unique<TestingSupport::EventCounter>(*m_panel, wxEVT_BUTTON);
@@ -153,8 +144,15 @@ protected:
         return -1;
     }
 
+    // The gateways' edits of a window reach the store only by OK.
+    const wxArrayString& Edited(const UserContactSkinFrame& frame) const
+    {
+        return frame.GetEditedGateways().GetGateways();
+    }
+
     TestingSupport::TempConfigDir m_config;
     TestingSupport::MessageBoxRecorder m_boxes;
+    std::shared_ptr<GatewayStore> m_gateways = std::make_shared<GatewayStore>();
     std::shared_ptr<SimClient> m_client;
     wxWeakRef<MySkinFrame> m_panel;
     // The button clicks that reached the panel.
@@ -166,13 +164,14 @@ protected:
 TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
 {
     OpenPanel();
-    EXPECT_TRUE(g_gateways.empty());
+    EXPECT_EQ("me", m_gateways->GetUser());
+    EXPECT_TRUE(m_gateways->GetGateways().empty());
     // Not yet a gateway: what it says is ignored.
     m_client->ReceiveMessage("gw", "Cam Status 5");
     // A call that the client reports after the message shows that the
     // message has been dealt with.
     m_client->ChangeCallStatus(m_client->PlaceCall("friend"), CallInProgress);
-    ASSERT_TRUE(RunLoopUntil([&] { return g_callPartner == "friend"; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_panel->GetCallPartner() == "friend"; }));
     EXPECT_EQ(0, m_panel->GetLooks().GetOnlineMask());
 
     wxWeakRef<UserContactSkinFrame> frame = ClickAdd();
@@ -191,14 +190,15 @@ TEST_F(PanelContactWindowTest, AGatewayAddedInTheWindowBringsItsCamerasOnline)
     EXPECT_EQ(frame.get(), ContactFrame());
 
     ClickAt(CentreOfRow(*frame, RowOf(*frame, "gw")));
-    ASSERT_TRUE(RunLoopUntil([&] { return g_gateways == List({ "gw" }); }));
+    ASSERT_TRUE(RunLoopUntil([&] { return Edited(*frame) == List({ "gw" }); }));
+    EXPECT_TRUE(m_gateways->GetGateways().empty());
     ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
     ASSERT_TRUE(WaitUntilTakenBack(frame));
-    EXPECT_EQ(List({ "gw" }), g_gateways);
+    EXPECT_EQ(List({ "gw" }), m_gateways->GetGateways());
     EXPECT_EQ(List({ "gw" }), StoredGateways());
 
-    // The panel's own skin is current again, and the new gateway is heard.
-    EXPECT_EQ(1u, wxSkinDocument::Get()->GetSimpleFrames().count("PlayerFrame"));
+    // The panel keeps its own skin, and the new gateway is heard.
+    EXPECT_EQ(1u, m_panel->GetSkinDocument()->GetSimpleFrames().count("PlayerFrame"));
     m_client->ReceiveMessage("gw", "Cam Status 5");
     EXPECT_TRUE(RunLoopUntil([&] { return m_panel->GetLooks().GetOnlineMask() == 5; }));
     EXPECT_EQ(0u, m_boxes.Count());
@@ -208,22 +208,23 @@ TEST_F(PanelContactWindowTest, CancelAndTheCloseBoxLeaveThePanelWithTheStoredLis
 {
     Store({ "gw", "gone.gateway" });
     OpenPanel();
-    ASSERT_EQ(List({ "gw", "gone.gateway" }), g_gateways);
+    ASSERT_EQ(List({ "gw", "gone.gateway" }), m_gateways->GetGateways());
 
     for ( bool closeBox : { false, true } )
     {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         wxWeakRef<UserContactSkinFrame> frame = ClickAdd();
         ASSERT_TRUE(frame);
-        EXPECT_EQ(List({ "gw" }), g_gateways);
+        EXPECT_EQ(List({ "gw" }), Edited(*frame));
         ClickAt(CentreOfRow(*frame, RowOf(*frame, "gw")));
-        ASSERT_TRUE(RunLoopUntil([&] { return g_gateways.empty(); }));
+        ASSERT_TRUE(RunLoopUntil([&] { return Edited(*frame).empty(); }));
+        EXPECT_EQ(List({ "gw", "gone.gateway" }), m_gateways->GetGateways());
 
         wxWindow* closer = closeBox ? static_cast<wxWindow*>(frame->GetCloseBox())
                                     : frame->GetCancelButton().GetButton(0);
         ClickAt(CentreOf(*closer));
         ASSERT_TRUE(WaitUntilTakenBack(frame));
-        EXPECT_EQ(List({ "gw", "gone.gateway" }), g_gateways);
+        EXPECT_EQ(List({ "gw", "gone.gateway" }), m_gateways->GetGateways());
     }
     EXPECT_EQ(List({ "gw", "gone.gateway" }), StoredGateways());
 }
@@ -234,7 +235,7 @@ TEST_F(PanelContactWindowTest, QuitWhileTheWindowIsOpenEndsBoth)
     wxWeakRef<UserContactSkinFrame> frame = ClickAdd();
     ASSERT_TRUE(frame);
     ClickAt(CentreOfRow(*frame, RowOf(*frame, "gw")));
-    ASSERT_TRUE(RunLoopUntil([&] { return g_gateways == List({ "gw" }); }));
+    ASSERT_TRUE(RunLoopUntil([&] { return Edited(*frame) == List({ "gw" }); }));
 
     Quit();
     ASSERT_TRUE(RunLoopUntil([&] { return !m_panel && !frame; }));

@@ -5,6 +5,7 @@
 #include "ContactWindowFixture.h"
 
 #include "app/GatewayStore.h"
+#include "panel/ContactWindowSession.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "messaging/sim/SimClient.h"
@@ -16,11 +17,14 @@
 #include "windows/UserContactSkinFrame.h"
 #include "windows/UsercontactSkinPanel.h"
 
+#include <wx/weakref.h>
+
 #include <wx/ffile.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 using namespace ContactFixture;
 using TestingSupport::CentreOf;
@@ -49,6 +53,12 @@ std::vector<wxString> Handles(std::initializer_list<const char*> handles)
     return std::vector<wxString>(handles.begin(), handles.end());
 }
 
+// The gateways as the window's marks have made them so far.
+const wxArrayString& Edited(const UserContactSkinFrame& frame)
+{
+    return frame.GetEditedGateways().GetGateways();
+}
+
 } // anonymous namespace
 
 TEST_F(ContactWindowTest, ListsEveryContactByItsShownNameInUtf16Order)
@@ -71,7 +81,7 @@ TEST_F(ContactWindowTest, ListsEveryContactByItsShownNameInUtf16Order)
                                              wxString::FromUTF8("\xEF\xBC\xA1") };
     EXPECT_EQ(expected, RowNames(*frame));
     EXPECT_EQ(Handles({ "alice.k" }), MarkedHandles(*frame));
-    EXPECT_EQ(List({ "alice.k" }), g_gateways);
+    EXPECT_EQ(List({ "alice.k" }), Edited(*frame));
 
     // The records follow the rows and hold each contact.
     const std::vector<ContactRecord>& contacts = frame->GetPanel()->GetContacts();
@@ -114,7 +124,7 @@ TEST_F(ContactWindowTest, ClicksMarkAtMostFourGateways)
         ClickAt(CentreOfRow(*frame, row));
         ASSERT_TRUE(RunLoopUntil([&] { return Row(*frame, row)->IsGateway(); }));
     }
-    EXPECT_EQ(List({ "a", "b", "c", "d" }), g_gateways);
+    EXPECT_EQ(List({ "a", "b", "c", "d" }), Edited(*frame));
 
     // A fifth is refused with the message and stays unmarked.
     ClickAt(CentreOfRow(*frame, 4));
@@ -122,20 +132,21 @@ TEST_F(ContactWindowTest, ClicksMarkAtMostFourGateways)
     EXPECT_EQ(TooManyGateways, m_boxes.Boxes()[0].message);
     EXPECT_EQ("Message", m_boxes.Boxes()[0].caption);
     EXPECT_EQ(Handles({ "a", "b", "c", "d" }), MarkedHandles(*frame));
-    EXPECT_EQ(List({ "a", "b", "c", "d" }), g_gateways);
+    EXPECT_EQ(List({ "a", "b", "c", "d" }), Edited(*frame));
 
     // Unmarking one makes room for another.
     ClickAt(CentreOfRow(*frame, 1));
     ASSERT_TRUE(RunLoopUntil([&] { return !Row(*frame, 1)->IsGateway(); }));
-    EXPECT_EQ(List({ "a", "c", "d" }), g_gateways);
+    EXPECT_EQ(List({ "a", "c", "d" }), Edited(*frame));
     ClickAt(CentreOfRow(*frame, 4));
     ASSERT_TRUE(RunLoopUntil([&] { return Row(*frame, 4)->IsGateway(); }));
-    EXPECT_EQ(List({ "a", "c", "d", "e" }), g_gateways);
+    EXPECT_EQ(List({ "a", "c", "d", "e" }), Edited(*frame));
     EXPECT_EQ(Handles({ "a", "c", "d", "e" }), MarkedHandles(*frame));
     EXPECT_EQ(1u, m_boxes.Count());
 
-    // Nothing is stored before OK.
+    // Nothing is stored or committed before OK.
     EXPECT_TRUE(StoredGateways().empty());
+    EXPECT_TRUE(m_gateways.GetGateways().empty());
 }
 
 // A list stored twice over (the store does not reject that) must not keep an
@@ -147,7 +158,7 @@ TEST_F(ContactWindowTest, UnmarkingRemovesEveryCopyOfTheHandle)
     ASSERT_EQ(Handles({ "b" }), MarkedHandles(*frame));
     ClickAt(CentreOfRow(*frame, 1));
     ASSERT_TRUE(RunLoopUntil([&] { return !Row(*frame, 1)->IsGateway(); }));
-    EXPECT_TRUE(g_gateways.empty());
+    EXPECT_TRUE(Edited(*frame).empty());
 }
 
 TEST_F(ContactWindowTest, TheScreenShowsEveryChangeOfAMarkAndNoRefusedOne)
@@ -171,15 +182,16 @@ TEST_F(ContactWindowTest, TheScreenShowsEveryChangeOfAMarkAndNoRefusedOne)
     // Again on the row that is selected already: only the mark changes.
     ClickAt(CentreOfRow(*frame, 5));
     EXPECT_TRUE(RunLoopUntil([&] { return SameImage(unmarked, ScreenOfMark(*frame, 5)); }));
-    EXPECT_EQ(List({ "b", "c", "d" }), g_gateways);
+    EXPECT_EQ(List({ "b", "c", "d" }), Edited(*frame));
 }
 
 TEST_F(ContactWindowTest, OkStoresTheMarkedContactsAndClosesOnce)
 {
     StoreGateways({ "a", "gone.gateway" });
     UserContactSkinFrame* frame = OpenWith(SixContacts());
-    // A gateway that is no longer a contact leaves the list in memory only.
-    EXPECT_EQ(List({ "a" }), g_gateways);
+    // A gateway that is no longer a contact leaves the window's list only.
+    EXPECT_EQ(List({ "a" }), Edited(*frame));
+    EXPECT_EQ(List({ "a", "gone.gateway" }), m_gateways.GetGateways());
     EXPECT_EQ(List({ "a", "gone.gateway" }), StoredGateways());
 
     ClickAt(CentreOfRow(*frame, 2));
@@ -190,7 +202,7 @@ TEST_F(ContactWindowTest, OkStoresTheMarkedContactsAndClosesOnce)
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(1, m_owner->Notifications());
     EXPECT_EQ(List({ "a", "c" }), StoredGateways());
-    EXPECT_EQ(List({ "a", "c" }), g_gateways);
+    EXPECT_EQ(List({ "a", "c" }), m_gateways.GetGateways());
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
@@ -203,10 +215,11 @@ TEST_F(ContactWindowTest, CancelTheCloseBoxAndTheWindowMenuKeepTheStoredList)
         StoreGateways({ "a", "gone.gateway" });
         const int notifications = m_owner->Notifications();
         UserContactSkinFrame* frame = OpenWith(SixContacts());
-        EXPECT_EQ(List({ "a" }), g_gateways);
+        EXPECT_EQ(List({ "a" }), Edited(*frame));
         ClickAt(CentreOfRow(*frame, 5));
         ASSERT_TRUE(RunLoopUntil([&] { return Row(*frame, 5)->IsGateway(); }));
-        EXPECT_EQ(List({ "a", "f" }), g_gateways);
+        EXPECT_EQ(List({ "a", "f" }), Edited(*frame));
+        EXPECT_EQ(List({ "a", "gone.gateway" }), m_gateways.GetGateways());
 
         if ( way == CancelButton )
         {
@@ -226,9 +239,65 @@ TEST_F(ContactWindowTest, CancelTheCloseBoxAndTheWindowMenuKeepTheStoredList)
         ASSERT_TRUE(WaitUntilClosed());
         EXPECT_EQ(notifications + 1, m_owner->Notifications());
         EXPECT_EQ(List({ "a", "gone.gateway" }), StoredGateways());
-        EXPECT_EQ(List({ "a", "gone.gateway" }), g_gateways);
+        EXPECT_EQ(List({ "a", "gone.gateway" }), m_gateways.GetGateways());
     }
     EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// The window alone, without the panel's session, which reloads the store
+// after every close: only OK changes the store.
+TEST_F(ContactWindowTest, CancelLeavesTheStoreUntouchedWhileOkCommitsTheEdit)
+{
+    for ( const bool ok : { false, true } )
+    {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        StoreGateways({ "a" });
+        m_connection = std::make_unique<SimulatedConnection>(m_owner, ContactsScenario(SixContacts()),
+                                                             m_gateways);
+        auto skin = std::make_shared<wxSkinDocument>();
+        ASSERT_TRUE(skin->LoadSkin(ContactSkinFile));
+        wxWeakRef<UserContactSkinFrame> frame = dynamic_cast<UserContactSkinFrame*>(
+            NewUserContactWindow(m_connection->Get(), m_gateways, skin, m_owner));
+        ASSERT_TRUE(frame);
+        ShowAndWait(*frame);
+
+        ClickAt(CentreOfRow(*frame, 2));
+        ASSERT_TRUE(RunLoopUntil([&] { return Row(*frame, 2)->IsGateway(); }));
+        EXPECT_EQ(List({ "a", "c" }), Edited(*frame));
+        EXPECT_EQ(List({ "a" }), m_gateways.GetGateways());
+
+        const MyStateButton& button = ok ? frame->GetOkButton() : frame->GetCancelButton();
+        ClickAt(CentreOf(*button.GetButton(0)));
+        ASSERT_TRUE(RunLoopUntil([&] { return !frame; }));
+        const wxArrayString expected = ok ? List({ "a", "c" }) : List({ "a" });
+        EXPECT_EQ(expected, m_gateways.GetGateways());
+        EXPECT_EQ(expected, StoredGateways());
+    }
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// Stored in other letters than the contacts sign in with, gateways are
+// those contacts: marked, kept, unmarked and counted as such.
+TEST_F(ContactWindowTest, HandlesDifferingOnlyInCaseAreOneGateway)
+{
+    StoreGateways({ "A", "B", "c", "D" });
+    UserContactSkinFrame* frame = OpenWith(SixContacts());
+    EXPECT_EQ(Handles({ "a", "b", "c", "d" }), MarkedHandles(*frame));
+    EXPECT_EQ(List({ "A", "B", "c", "D" }), Edited(*frame));
+
+    // Four are chosen already: a fifth is refused.
+    ClickAt(CentreOfRow(*frame, 4));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_boxes.Count() == 1; }));
+    EXPECT_EQ(TooManyGateways, m_boxes.Boxes()[0].message);
+    EXPECT_FALSE(Row(*frame, 4)->IsGateway());
+
+    ClickAt(CentreOfRow(*frame, 0));
+    ASSERT_TRUE(RunLoopUntil([&] { return !Row(*frame, 0)->IsGateway(); }));
+    EXPECT_EQ(List({ "B", "c", "D" }), Edited(*frame));
+    ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(List({ "B", "c", "D" }), StoredGateways());
+    EXPECT_EQ(List({ "B", "c", "D" }), m_gateways.GetGateways());
 }
 
 TEST_F(ContactWindowTest, AUserWithoutContactsGetsAnEmptyListAndNoGateways)
@@ -236,7 +305,7 @@ TEST_F(ContactWindowTest, AUserWithoutContactsGetsAnEmptyListAndNoGateways)
     StoreGateways({ "a", "b" });
     UserContactSkinFrame* frame = OpenWith({});
     EXPECT_EQ(0, frame->GetPanel()->GetThumbnails()->GetCount());
-    EXPECT_TRUE(g_gateways.empty());
+    EXPECT_TRUE(Edited(*frame).empty());
 
     ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
     ASSERT_TRUE(WaitUntilClosed());
@@ -252,7 +321,7 @@ TEST_F(ContactWindowTest, WithoutAClientTheListIsEmptyAndOkKeepsTheGateways)
 
     UserContactSkinFrame* frame = OpenOn(connection.get());
     EXPECT_EQ(0, frame->GetPanel()->GetThumbnails()->GetCount());
-    EXPECT_EQ(List({ "a", "b" }), g_gateways);
+    EXPECT_EQ(List({ "a", "b" }), Edited(*frame));
 
     ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
     ASSERT_TRUE(WaitUntilClosed());
@@ -287,11 +356,11 @@ TEST_F(ContactWindowTest, AFillThatFailsHalfWayKeepsWhatWasRead)
         SimScenario scenario = ContactsScenario({ { "zed", "Zed", "", 1 }, { "amy", "Amy", "", 2 },
                                                   { "kim", "Kim", "", 1 }, { "bob", "Bob", "", 1 } });
         scenario.faults = { { test.operation, test.after, -1 } };
-        m_connection = std::make_unique<SimulatedConnection>(m_owner, scenario);
+        m_connection = std::make_unique<SimulatedConnection>(m_owner, scenario, m_gateways);
         UserContactSkinFrame* frame = OpenOn(m_connection->Get());
 
         EXPECT_EQ(test.rows, RowNames(*frame));
-        EXPECT_EQ(List({ "bob", "amy" }), g_gateways);
+        EXPECT_EQ(List({ "bob", "amy" }), Edited(*frame));
         for ( int row = 0; row < static_cast<int>(test.rows.size()); ++row )
         {
             EXPECT_EQ(Row(*frame, row)->GetHandle() == "amy" || Row(*frame, row)->GetHandle() == "bob",
@@ -326,7 +395,8 @@ TEST_F(ContactWindowTest, OkThatCannotStoreTheListKeepsTheWindowOpen)
     // A close would have hidden the window at once.
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(0, m_owner->Notifications());
-    EXPECT_EQ(List({ "a" }), g_gateways);
+    EXPECT_EQ(List({ "a" }), Edited(*frame));
+    EXPECT_TRUE(m_gateways.GetGateways().empty());
 
     wxSetEnv("XDG_CONFIG_HOME", m_config.Path());
     ClickAt(CentreOf(*frame->GetOkButton().GetButton(0)));
