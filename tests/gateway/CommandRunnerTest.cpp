@@ -4,6 +4,7 @@
 
 #include "gateway/CommandRunner.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/TempDir.h"
 
 #include <wx/dir.h>
@@ -13,6 +14,7 @@
 
 #include <set>
 
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
 using TestingSupport::TempDir;
@@ -69,7 +71,7 @@ TEST(CommandRunnerTest, AProgramOverItsTimeIsKilledWithWhatItStarted)
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ("took longer than 200 ms and was killed", outcome.problem);
     EXPECT_LT(took, std::chrono::seconds(2));
-    RunLoopFor(800);
+    RunLoopFor(800); // past the half second after which the child would write
     EXPECT_FALSE(wxFileName::FileExists(late)) << "the program's child outlived it";
 }
 
@@ -111,10 +113,11 @@ TEST(CommandRunnerTest, ARunnerThatGoesKillsItsProgramAndCallsNoOneBack)
         CommandRunner runner;
         runner.Run({ "sleep", "30" }, [&](const CommandOutcome&) { called = true; });
         runner.Run({ "true" }, [&](const CommandOutcome&) { called = true; });
-        RunLoopFor(100);
+        RunLoopFor(100); // time for the first program to start, so the runner goes while it runs
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    RunLoopFor(100);
+    // The runner's thread has ended: whatever it handed to the loop is queued.
+    EXPECT_TRUE(InputBarrier());
     EXPECT_FALSE(called);
 }
 

@@ -9,6 +9,7 @@
 #include "messaging/sim/SimClient.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/Scenarios.h"
 
 #include <wx/ffile.h>
@@ -19,7 +20,7 @@
 #include <algorithm>
 
 
-using TestingSupport::RunLoopFor;
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopUntil;
 
 namespace
@@ -125,7 +126,12 @@ MySkinFrame* PanelTest::Create(const MySkinFrameSetup& setup, const PanelMaker& 
 MySkinFrame* PanelTest::WaitUntilShown()
 {
     RunLoopUntil([&] { return !m_panel || m_panel->IsShownOnScreen(); }, 3000);
-    RunLoopFor(100);
+    if ( m_panel )
+    {
+        // What the window system said about the new window is handled, and it is painted.
+        EXPECT_TRUE(InputBarrier());
+        m_panel->Update();
+    }
     return m_panel;
 }
 

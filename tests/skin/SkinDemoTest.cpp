@@ -13,6 +13,8 @@
 #include "skin/SkinSimpleFrame.h"
 #include "support/EventLoop.h"
 
+#include <wx/weakref.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -63,7 +65,7 @@ TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
     MoveTo(wxPoint(1000, 900));
     ShowAndWait(*frame);
     if ( const char* pause = std::getenv("VANTOR_DEMO_PAUSE_MS") )
-        TestingSupport::RunLoopFor(std::atoi(pause));
+        TestingSupport::RunLoopFor(std::atoi(pause)); // time for a person to look
 
     const wxImage expected = ExpectedFace(*frame);
     const wxImage screen = ScreenImage(wxRect(frame->GetScreenPosition(), expected.GetSize()));
@@ -86,6 +88,7 @@ TEST(SkinDemo, ShippedSkinShowsItsFrameBoxesAndButtons)
     EXPECT_GT(compared, expected.GetWidth() * expected.GetHeight() / 2);
     EXPECT_EQ(0, wrong) << "of " << compared << " pixels";
 
+    wxWeakRef<wxSkinSimpleFrame> gone(frame);
     frame->Destroy();
-    TestingSupport::RunLoopFor(50);
+    TestingSupport::RunLoopUntil([&] { return !gone; });
 }

@@ -13,6 +13,7 @@
 #include "skin/SkinSimpleFrame.h"
 #include "skin/SkinSlider.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace WidgetFixture;
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
 
@@ -48,9 +50,10 @@ protected:
 
     ~SkinMouseTest() override
     {
+        wxWeakRef<wxSkinSimpleFrame> frame(m_frame);
         if ( m_frame )
             m_frame->Destroy();
-        RunLoopFor(50);
+        RunLoopUntil([&] { return !frame; });
     }
 
     void Show() { ShowAndWait(*m_frame); }
@@ -82,6 +85,7 @@ protected:
     void Drag(const wxPoint& from, const wxPoint& offset)
     {
         const wxPoint start = Screen(m_frame, from.x, from.y);
+        // Past the double-click time of an earlier press, which may have been here.
         RunLoopFor(500);
         MoveTo(start);
         Press();
@@ -119,7 +123,6 @@ TEST_F(SkinMouseTest, DraggingTheTitleBarMovesTheFrameAndElsewhereOnlyAMovableOn
 
     // Below the title bar a frame that is not movable stays where it is.
     Drag(wxPoint(50, 100), wxPoint(-20, 25));
-    RunLoopFor(300);
     EXPECT_EQ(wxPoint(130, 140), m_frame->GetScreenPosition());
 
     m_frame->SetMovable(true);
@@ -146,7 +149,7 @@ TEST_F(SkinMouseTest, CloseBoxAsksToCloseAndAVetoStopsIt)
 
     ClickAt(box);
     EXPECT_TRUE(RunLoopUntil([&] { return asked == 1; }));
-    RunLoopFor(200);
+    EXPECT_TRUE(InputBarrier());
     EXPECT_TRUE(m_frame->IsShown());
 
     veto = false;
@@ -165,6 +168,7 @@ TEST_F(SkinMouseTest, ButtonShowsHoverPressedAndReleasedLooksAndClicks)
     const wxPoint centre(20, 15);
     EXPECT_TRUE(WaitForPixel(*button, centre, GREEN));
 
+    // Past the double-click time of a press an earlier test may have made here.
     RunLoopFor(500);
     MoveTo(Screen(button, 20, 15));
     EXPECT_TRUE(WaitForPixel(*button, centre, BLUE));
@@ -178,10 +182,9 @@ TEST_F(SkinMouseTest, ButtonShowsHoverPressedAndReleasedLooksAndClicks)
     EXPECT_EQ(1, m_clicks);
 
     // Without an over image, hovering changes nothing; pressing still shows.
-    RunLoopFor(500);
     MoveTo(Screen(plain, 20, 15));
     EXPECT_TRUE(RunLoopUntil([&] { return plain->IsMouseOver(); }));
-    RunLoopFor(200);
+    plain->Update();
     EXPECT_EQ(GREEN, ScreenPixel(Screen(plain, 20, 15)));
     Press();
     EXPECT_TRUE(WaitForPixel(*plain, centre, RED));
@@ -196,7 +199,6 @@ TEST_F(SkinMouseTest, ButtonShowsHoverPressedAndReleasedLooksAndClicks)
     // Disabled under the pointer, the button shows its disabled look at once,
     // though the window system tells a disabled window of no leave.
     button->SetDisabledImage(Filled(40, 30, YELLOW));
-    RunLoopFor(500);
     MoveTo(Screen(button, 20, 15));
     EXPECT_TRUE(WaitForPixel(*button, centre, BLUE));
     button->Disable();
@@ -212,7 +214,8 @@ TEST_F(SkinMouseTest, OnlyAReleaseOverTheButtonClicksIt)
     const wxPoint on = Screen(button, 20, 15);
     const wxPoint off = on + wxPoint(0, 60);
 
-    // Pressed outside, released over it: a click.
+    // Pressed outside, released over it: a click. Each press waits out the
+    // double-click time of the one before.
     RunLoopFor(500);
     MoveTo(off);
     Press();
@@ -227,13 +230,11 @@ TEST_F(SkinMouseTest, OnlyAReleaseOverTheButtonClicksIt)
     MoveTo(off);
     EXPECT_TRUE(WaitForPixel(*button, wxPoint(20, 15), GREEN));
     Release();
-    RunLoopFor(300);
     EXPECT_EQ(1, m_clicks);
 
     // A disabled button ignores clicks.
     button->Disable();
     ClickAt(on);
-    RunLoopFor(300);
     EXPECT_EQ(1, m_clicks);
 }
 
@@ -263,7 +264,7 @@ TEST_F(SkinMouseTest, AClickOnAWindowAboveNeverClicksAButtonOfTheWindowBelow)
 
     ClickAt(on);
     EXPECT_TRUE(RunLoopUntil([&] { return !coverReleases.empty(); }));
-    RunLoopFor(300);
+    EXPECT_TRUE(InputBarrier());
     EXPECT_EQ(0, m_clicks);
 
     // Raised above it, the button takes the same click.
@@ -346,7 +347,7 @@ TEST_F(SkinMouseTest, SliderThumbIsDraggedAnywhere)
     ASSERT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), RED));
 
     // Hovering over the thumb lights it; a press on the track elsewhere does nothing.
-    RunLoopFor(500);
+    RunLoopFor(500); // past the double-click time of an earlier test's press
     MoveTo(Screen(slider, 50, 10));
     Press();
     Release();
@@ -397,7 +398,7 @@ TEST_F(SkinMouseTest, SliderWithoutRangeOrThumbImageHasNoThumbToGrab)
         ASSERT_TRUE(WaitForPixel(*slider, wxPoint(5, 10), RED));
 
         c.takeThumbAway(*slider);
-        RunLoopFor(500);
+        RunLoopFor(500); // past the double-click time of the last case's press
         MoveTo(Screen(slider, 5, 10));
         Press();
         MoveTo(Screen(slider, 57, 10));
@@ -412,7 +413,7 @@ TEST_F(SkinMouseTest, SliderWithoutRangeOrThumbImageHasNoThumbToGrab)
         EXPECT_TRUE(slider->GetThumbRect().IsEmpty());
         MoveTo(Screen(m_frame, 10, 180));
         slider->Destroy();
-        RunLoopFor(50);
+        EXPECT_TRUE(InputBarrier());
     }
 }
 
@@ -480,12 +481,17 @@ TEST_F(SkinMouseTest, RightClickInTheTitleBarOpensTheWindowMenu)
                     menus.push_back(item->GetItemLabelText());
         m_frame->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     });
+    bool menuClosed = false;
+    m_frame->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        menuClosed = true;
+        event.Skip();
+    });
     Show();
 
-    RunLoopFor(500);
+    RunLoopFor(500); // past the double-click time of an earlier test's press
     MoveTo(Screen(m_frame, 60, 100));
     wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-    RunLoopFor(500);
+    EXPECT_TRUE(InputBarrier());
     EXPECT_TRUE(menus.empty());
 
     MoveTo(Screen(m_frame, 60, 10));
@@ -493,7 +499,9 @@ TEST_F(SkinMouseTest, RightClickInTheTitleBarOpensTheWindowMenu)
     EXPECT_TRUE(RunLoopUntil([&] { return !menus.empty(); }));
     EXPECT_EQ((std::vector<wxString>{"Restore", "Move", "Size", "Minimize", "Maximize", "Close"}),
               menus);
-    RunLoopFor(300);
+    // Escape closed the menu and nothing else.
+    EXPECT_TRUE(RunLoopUntil([&] { return menuClosed; }));
+    EXPECT_TRUE(InputBarrier());
     EXPECT_TRUE(m_frame->IsShown());
 }
 
@@ -507,7 +515,7 @@ TEST_F(SkinMouseTest, WindowMenuCommandsActOnTheFrame)
     Show();
 
     // Move follows the pointer without a button until the next press.
-    RunLoopFor(500);
+    RunLoopFor(500); // past the double-click time of an earlier test's press
     MoveTo(Screen(m_frame, 60, 60));
     wxCommandEvent move(wxEVT_MENU, wxID_MOVE_FRAME);
     m_frame->HandleWindowEvent(move);
@@ -516,7 +524,6 @@ TEST_F(SkinMouseTest, WindowMenuCommandsActOnTheFrame)
     Press();
     Release();
     MoveTo(wxGetMousePosition() + wxPoint(40, 40));
-    RunLoopFor(300);
     EXPECT_EQ(wxPoint(125, 115), m_frame->GetScreenPosition());
     EXPECT_FALSE(m_frame->HasCapture());
 
@@ -563,7 +570,6 @@ TEST_F(SkinMouseTest, GripsResizeOnlyAResizableFrame)
     Show();
     // Not resizable: the corner is just part of the face.
     Drag(wxPoint(295, 195), wxPoint(-30, -20));
-    RunLoopFor(300);
     EXPECT_EQ(wxSize(300, 200), m_frame->GetClientSize());
 
     m_frame->SetResizable(true);

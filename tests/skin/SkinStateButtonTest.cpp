@@ -9,12 +9,15 @@
 #include "skin/SkinDocument.h"
 #include "skin/SkinSimpleFrame.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/TempDir.h"
+
+#include <wx/weakref.h>
 
 #include <memory>
 
 using namespace WidgetFixture;
-using TestingSupport::RunLoopFor;
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopUntil;
 using TestingSupport::TempDir;
 
@@ -57,8 +60,9 @@ protected:
 
     ~SkinStateButtonTest() override
     {
+        wxWeakRef<wxSkinSimpleFrame> frame(m_frame);
         m_frame->Destroy();
-        RunLoopFor(50);
+        RunLoopUntil([&] { return !frame; });
     }
 
     void LoadSkin()
@@ -98,11 +102,12 @@ protected:
         return others;
     }
 
-    // What stays on the screen after the current look was shown: a short wait
-    // for anything painted late.
+    // What stays on the screen after the current look was shown: whatever the
+    // window system still had to say is handled and painted first.
     int StaysOn(const wxColour& colour) const
     {
-        RunLoopFor(300);
+        EXPECT_TRUE(InputBarrier());
+        m_frame->Update();
         return SettlesOn(colour);
     }
 
@@ -148,7 +153,9 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
                                   m_frame->ClientToScreen(ButtonRect.GetPosition()) - wxPoint(10, 10),
                                   wxSize(80, 60), wxBORDER_NONE);
         ShowAndWait(*cover);
+        wxWeakRef<wxFrame> covering(cover);
         cover->Destroy();
+        ASSERT_TRUE(RunLoopUntil([&] { return !covering; }));
         EXPECT_EQ(0, StaysOn(look.normal)) << "after exposure";
 
         // The frame moved.
@@ -159,8 +166,8 @@ TEST_F(SkinStateButtonTest, OnlyTheCurrentLookShowsAfterExposureMovesAndHover)
         m_frame->Move(place);
         ASSERT_TRUE(WaitForPosition(*m_frame, place));
 
-        // The pointer over the button and away again.
-        RunLoopFor(300);
+        // The pointer over the button and away again, once the moves are taken in.
+        EXPECT_TRUE(InputBarrier());
         MoveTo(ButtonCentre());
         EXPECT_EQ(0, StaysOn(look.over)) << "under the pointer";
         MoveTo(m_frame->ClientToScreen(wxPoint(10, 180)));

@@ -1,12 +1,15 @@
 #include "WidgetFixture.h"
 
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/Pictures.h"
 
 #include <wx/mstream.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <gtest/gtest.h>
 
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
@@ -18,10 +21,10 @@ namespace WidgetFixture
 namespace
 {
 
-// Lets the X server and the toolkit deliver what the simulator sent.
+// Returns once the toolkit has handled what the simulator sent.
 void Settle()
 {
-    RunLoopFor(120);
+    EXPECT_TRUE(TestingSupport::InputBarrier()) << "the input was not handled in time";
 }
 
 } // anonymous namespace
@@ -86,7 +89,10 @@ void ShowAndWait(wxWindow& window)
     window.Show();
     window.Raise();
     RunLoopUntil([&] { return window.IsShownOnScreen(); }, 3000);
-    RunLoopFor(300);
+    // What the window system said about the new window (exposure, pointer
+    // crossing) is handled, and the window has been painted once.
+    Settle();
+    window.Update();
 }
 
 } // namespace WidgetFixture

@@ -32,8 +32,9 @@ using TestingSupport::ScreenPixel;
 // colour; false when it never does.
 bool WaitForPixel(const wxWindow& window, const wxPoint& point, const wxColour& colour);
 
-// Real pointer input through the window system. Every step waits for the
-// window system to deliver it before the next one starts.
+// Real pointer input through the window system. Every step returns once the
+// toolkit has handled it and what it queued (TestingSupport::InputBarrier), so
+// a check right after one may say that the step had no effect.
 void MoveTo(const wxPoint& screen);
 void Press();
 void Release();
@@ -43,7 +44,7 @@ void ClickAt(const wxPoint& screen);
 // Runs the event loop until the window's screen position is where, or a
 // few seconds have passed.
 bool WaitForPosition(const wxWindow& window, const wxPoint& where);
-// Shows a top-level window and waits until it is on the screen.
+// Shows a top-level window and waits until it is on the screen and painted.
 void ShowAndWait(wxWindow& window);
 
 } // namespace WidgetFixture

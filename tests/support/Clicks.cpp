@@ -33,6 +33,7 @@ void ClickAt(const wxPoint& screen)
     wxUIActionSimulator pointer;
     pointer.MouseMove(screen);
     RunLoopUntil([&] { return wxGetMousePosition() == screen; }, 2000);
+    // Short pauses between the steps, as a hand makes them.
     RunLoopFor(30);
     pointer.MouseDown();
     RunLoopFor(30);

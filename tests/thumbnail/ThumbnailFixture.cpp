@@ -1,12 +1,14 @@
 #include "ThumbnailFixture.h"
 
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopUntil;
 
 const wxSize ListPicture(249, 3);
@@ -90,15 +92,17 @@ void ThumbnailFixture::Build(int count, long style, const wxSize& pictureSize,
     m_frame->Raise();
     m_other->SetFocus();
     ASSERT_TRUE(RunLoopUntil([this] { return m_ctrl->IsShownOnScreen() && m_other->HasFocus(); }));
-    TestingSupport::RunLoopFor(50);
+    // The first picture is drawn before the draw log starts.
+    ASSERT_TRUE(InputBarrier());
+    m_ctrl->Update();
     m_draws.clear();
 }
 
 void ThumbnailFixture::WaitForRelease(int& counter, int before, const char* what)
 {
     EXPECT_TRUE(RunLoopUntil([&] { return counter > before; }, 3000)) << what << " never arrived";
-    // Let whatever the release caused (repaints, queued events) settle.
-    TestingSupport::RunLoopFor(20);
+    // What the release queued (events, the rest of the input) is handled too.
+    EXPECT_TRUE(InputBarrier());
 }
 
 void ThumbnailFixture::Click(const wxPoint& clientPoint, int button, int modifiers)
@@ -106,7 +110,7 @@ void ThumbnailFixture::Click(const wxPoint& clientPoint, int button, int modifie
     wxUIActionSimulator sim;
     const int before = m_buttonReleases;
     sim.MouseMove(m_ctrl->ClientToScreen(clientPoint));
-    RunLoopUntil([] { return false; }, 20);
+    EXPECT_TRUE(InputBarrier());
     if ( modifiers & wxMOD_CONTROL )
         sim.KeyDown(WXK_CONTROL);
     if ( modifiers & wxMOD_SHIFT )
@@ -142,10 +146,10 @@ void ThumbnailFixture::DoubleClickItem(int n)
     wxUIActionSimulator sim;
     const int before = m_buttonReleases;
     sim.MouseMove(m_ctrl->ClientToScreen(PointInItem(n)));
-    RunLoopUntil([] { return false; }, 20);
+    EXPECT_TRUE(InputBarrier());
     sim.MouseDblClick();
     EXPECT_TRUE(RunLoopUntil([&] { return m_buttonReleases >= before + 2; }, 3000));
-    TestingSupport::RunLoopFor(20);
+    EXPECT_TRUE(InputBarrier());
 }
 
 void ThumbnailFixture::PressKey(int keyCode, int modifiers)

@@ -6,6 +6,7 @@
 #include "messaging/GatewayProtocol.h"
 #include "messaging/sim/SimClient.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
@@ -17,7 +18,7 @@
 
 #include <gdk/gdk.h>
 
-using TestingSupport::RunLoopFor;
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopUntil;
 
 namespace ContactFixture
@@ -123,7 +124,9 @@ void ShowAndWait(wxWindow& window)
     window.Show();
     window.Raise();
     RunLoopUntil([&] { return window.IsShownOnScreen(); }, 3000);
-    RunLoopFor(300);
+    // What the window system said about the new window is handled, and it is painted.
+    EXPECT_TRUE(InputBarrier());
+    window.Update();
 }
 
 wxImage ScreenOfMark(const UserContactSkinFrame& frame, int row)

@@ -15,6 +15,7 @@
 #include "messaging/sim/SimClient.h"
 #include "support/Clicks.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/Scenarios.h"
 #include "thumbnail/ThumbnailCtrl.h"
 #include "thumbnail/UsercontactThumbnailItem.h"
@@ -26,7 +27,7 @@
 using namespace ContactFixture;
 using TestingSupport::CentreOf;
 using TestingSupport::ClickAt;
-using TestingSupport::RunLoopFor;
+using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopUntil;
 
 namespace
@@ -110,7 +111,10 @@ protected:
     {
         ClickAt(CentreOf(*m_panel->GetAddButton().GetCurrentButton()));
         EXPECT_TRUE(RunLoopUntil([&] { return ContactFrame() && ContactFrame()->IsShownOnScreen(); }));
-        RunLoopFor(200);
+        // What the window system said about the new window is handled, and it is painted.
+        EXPECT_TRUE(InputBarrier());
+        if ( ContactFrame() )
+            ContactFrame()->Update();
         return ContactFrame();
     }
 

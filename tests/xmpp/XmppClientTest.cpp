@@ -309,7 +309,7 @@ TEST_F(XmppClientTest, AServerThatGoesAwayIsToldOnceAndRejoinedWhenBack)
     s_server->Kill();
     ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachNotAvailable; }, 10000));
     EXPECT_THROW(client->CreateChatWith("gate@localhost")->SendMessage("cam1"), MessagingError);
-    TestingSupport::RunLoopFor(1500); // several retries
+    TestingSupport::RunLoopFor(1500); // long enough for several retries against no server
     ASSERT_TRUE(s_server->Restart());
 
     ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }, 15000));

@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
 
 namespace
@@ -34,8 +33,19 @@ TEST(XmppLoopWatchTest, WakesForInputAndTicksUntilSilenced)
     int wakes = 0;
     XmppLoopWatch watch(pipe.ReadEnd(), [&] { ++wakes; });
     ASSERT_TRUE(watch.IsWatching());
+    // A second watch's tick, set after the first one's, marks when a tick of
+    // the first that is due by then would have come.
+    Pipe quiet;
+    int markerTicks = 0;
+    XmppLoopWatch marker(quiet.ReadEnd(), [&] { ++markerTicks; });
+    const auto passMarker = [&](int ms)
+    {
+        const int before = markerTicks;
+        marker.TickIn(std::chrono::milliseconds(ms));
+        return RunLoopUntil([&] { return markerTicks > before; }, 2000);
+    };
 
-    RunLoopFor(50);
+    ASSERT_TRUE(passMarker(50));
     EXPECT_EQ(0, wakes) << "a quiet socket and no tick";
 
     pipe.Write();
@@ -45,13 +55,13 @@ TEST(XmppLoopWatchTest, WakesForInputAndTicksUntilSilenced)
     const int afterInput = wakes;
     watch.TickIn(std::chrono::milliseconds(20));
     ASSERT_TRUE(RunLoopUntil([&] { return wakes == afterInput + 1; }, 2000));
-    RunLoopFor(60);
+    ASSERT_TRUE(passMarker(60));
     EXPECT_EQ(afterInput + 1, wakes) << "a tick is due once";
 
     watch.TickIn(std::chrono::milliseconds(20));
     watch.Silence();
     pipe.Write();
-    RunLoopFor(100);
+    ASSERT_TRUE(passMarker(40));
     EXPECT_EQ(afterInput + 1, wakes);
 }
 

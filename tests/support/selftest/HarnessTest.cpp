@@ -8,6 +8,7 @@
 #include "support/ErrorLogRecorder.h"
 #include "support/EventCounter.h"
 #include "support/EventLoop.h"
+#include "support/InputBarrier.h"
 #include "support/ManualClock.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -111,7 +112,7 @@ TEST(Harness, TwoQuickClicksAtOnePlaceStaySingleAndAreCounted)
     wxPanel* target = new wxPanel(&frame, wxID_ANY, wxPoint(10, 10), wxSize(90, 40));
     frame.Show();
     ASSERT_TRUE(RunLoopUntil([&] { return target->IsShownOnScreen(); }));
-    RunLoopFor(100);
+    ASSERT_TRUE(InputBarrier());
 
     EventCounter presses(*target, wxEVT_LEFT_DOWN);
     EventCounter doubleClicks(*target, wxEVT_LEFT_DCLICK);
