@@ -38,7 +38,7 @@ fi
 
 run_suite() {
   local dir=$1
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --repeat until-pass:2)
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure)
 }
 
 # A tree that ./run.sh configured without tests, or a developer with fewer
