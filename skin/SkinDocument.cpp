@@ -67,7 +67,8 @@ wxPoint BoxPosition(const wxSkinBoxInfo& box)
 wxSkinDocument* wxSkinDocument::Of(const wxWindow* window)
 {
     wxWindow* topLevel = window ? wxGetTopLevelParent(const_cast<wxWindow*>(window)) : nullptr;
-    const auto* frame = wxDynamicCast(topLevel, wxSkinFrameBase);
+    // Not wxDynamicCast: it casts before it checks, which the sanitizers rightly call undefined.
+    const auto* frame = dynamic_cast<const wxSkinFrameBase*>(topLevel);
     return frame ? frame->GetSkinDocument().get() : nullptr;
 }
 
