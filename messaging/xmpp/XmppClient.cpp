@@ -53,12 +53,12 @@ void XmppClient::Attach(int protocol, bool)
     {
         case XmppLinkState::Refused:
             throw MessagingError("IMessagingClient.Attach: signing in was refused");
-        case XmppLinkState::Waiting:
-            m_session.RetryNow();
-            break;
         case XmppLinkState::Idle:
             m_session.Start();
             break;
+        case XmppLinkState::Waiting:
+            // The panel asks every second during an outage; the server is
+            // tried again when the link's growing pause says so, not at once.
         case XmppLinkState::Connecting:
         case XmppLinkState::Online:
             break;

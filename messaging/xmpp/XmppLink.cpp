@@ -65,14 +65,6 @@ void XmppLink::Start()
     BeginAttempt();
 }
 
-void XmppLink::RetryNow()
-{
-    if ( m_state != XmppLinkState::Waiting || !m_retryTimer.IsRunning() )
-        return;
-    m_retryTimer.Stop();
-    BeginAttempt();
-}
-
 void XmppLink::BeginAttempt()
 {
     SetState(XmppLinkState::Connecting);
@@ -217,7 +209,7 @@ void XmppLink::SetState(XmppLinkState state, const std::string& reason)
 
 // Every report waits for the listener in one queue. A turn that the loop
 // brought (the socket, a timer, a finished attempt) delivers the queue at its
-// end; a report made inside a caller's call (Start, Send, RetryNow) is
+// end; a report made inside a caller's call (Start, Send) is
 // delivered by a call posted to the loop.
 void XmppLink::Report(XmppLinkEvent event)
 {

@@ -10,7 +10,7 @@
 // The link is made, used and destroyed on the main thread, and no call of
 // it ever waits for the network. Its listener is called on the main thread
 // from the event loop only (the socket, a timer, or a call posted from
-// Start, Send or RetryNow), never inside one of the link's own functions and
+// Start or Send), never inside one of the link's own functions and
 // never while a lock is held. Stanzas leave as XML text and arrive as the
 // elements the stream's parser read.
 
@@ -74,8 +74,6 @@ public:
     // makes it): it goes out as it is, at once when the stream is up, else
     // with the next sign-in.
     void Send(std::string stanzaXml);
-    // A link waiting to retry tries again now instead of after its pause.
-    void RetryNow();
 
     XmppLinkState State() const { return m_state; }
     const XmppAccount& Account() const { return m_account; }

@@ -22,12 +22,6 @@ void XmppSession::Start()
         m_link->Start();
 }
 
-void XmppSession::RetryNow()
-{
-    if ( m_link )
-        m_link->RetryNow();
-}
-
 XmppLinkState XmppSession::State() const
 {
     return m_link ? m_link->State() : XmppLinkState::Idle;

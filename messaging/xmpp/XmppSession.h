@@ -43,7 +43,6 @@ public:
     void Add(XmppModule& module) { m_modules.push_back(&module); }
 
     void Start();
-    void RetryNow();
     XmppLinkState State() const;
 
     // XmppOutlet

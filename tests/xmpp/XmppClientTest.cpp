@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using TestingSupport::RunLoopUntil;
 using TestingSupport::XmppServer;
 
@@ -249,6 +254,45 @@ TEST_F(XmppClientTest, AttachingNeverWaitsAndTheOutcomeArrivesAsAnEvent)
     EXPECT_TRUE(m_events->statuses.empty());
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 10000));
     EXPECT_EQ(std::vector<int>{ AttachSuccess }, m_events->statuses);
+}
+
+// The panel asks to attach every second while it is not attached: during an
+// outage that must not bring the server a sign-in attempt every second. The
+// "server" takes each connection and hangs up at once, counting them.
+TEST_F(XmppClientTest, AttachingDuringAnOutageKeepsToTheGrowingPause)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), length));
+    ASSERT_EQ(0, listen(listener, 8));
+    ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+    int accepted = 0;
+    const auto hangUp = [&]
+    {
+        for ( int connection; (connection = accept(listener, nullptr, nullptr)) >= 0; ++accepted )
+            close(connection);
+        return accepted;
+    };
+
+    XmppAccount account;
+    account.jid = "alice@localhost";
+    account.host = "127.0.0.1";
+    account.port = ntohs(address.sin_port);
+    XmppLinkTiming timing;
+    timing.firstRetry = std::chrono::seconds(30);
+    auto client = XmppClient::Create(account, "alice-pw", XmppClientHooks(), timing);
+    client->Attach(ClientProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return hangUp() == 1 && client->AttachmentStatus() == AttachNotAvailable; },
+                             10000));
+
+    for ( int i = 0; i < 3; ++i )
+        client->Attach(ClientProtocolVersion, true);
+    // An attempt would connect from its own thread within milliseconds.
+    EXPECT_FALSE(RunLoopUntil([&] { return hangUp() > 1; }, 500)) << "attempts: " << accepted;
+    close(listener);
 }
 
 TEST_F(XmppClientTest, AProposedCallRingsIsAnsweredAndEnds)

@@ -100,7 +100,7 @@ TEST(XmppLinkTest, ReportsOnlyFromTheLoopAndRetriesWithAGrowingPause)
     EXPECT_EQ(XmppLinkState::Connecting, heard.states[2]);
 }
 
-TEST(XmppLinkTest, NeitherRetryingNorGoingWaitsForAStalledServer)
+TEST(XmppLinkTest, NeitherSendingNorGoingWaitsForAStalledServer)
 {
     SilentServer server;
     ASSERT_NE(0, server.Port());
@@ -114,7 +114,6 @@ TEST(XmppLinkTest, NeitherRetryingNorGoingWaitsForAStalledServer)
 
     // The attempt sits waiting for a stream header that never comes.
     const Clock::time_point before = Clock::now();
-    link->RetryNow();
     link->Send("<presence/>");
     link.reset();
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
