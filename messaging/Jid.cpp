@@ -14,10 +14,13 @@ Jid::Jid(const wxString& text)
     if ( at == wxNOT_FOUND )
     {
         m_domain = bare;
-        return;
     }
-    m_local = bare.Left(at);
-    m_domain = bare.Mid(at + 1);
+    else
+    {
+        m_local = bare.Left(at);
+        m_domain = bare.Mid(at + 1);
+    }
+    m_key = FoldedKey(bare);
 }
 
 wxString Jid::Bare() const
@@ -32,12 +35,12 @@ wxString Jid::Full() const
 
 // Unicode case folding, then one normal form, whatever the process locale:
 // "\u00C9mile" and "e\u0301mile" in any case are one contact.
-wxString Jid::Key() const
+wxString Jid::FoldedKey(const wxString& bare)
 {
-    const std::string utf8 = Bare().utf8_string();
+    const std::string utf8 = bare.utf8_string();
     gchar* folded = g_utf8_casefold(utf8.c_str(), -1);
     gchar* normal = folded ? g_utf8_normalize(folded, -1, G_NORMALIZE_NFC) : nullptr;
-    const wxString key = normal ? wxString::FromUTF8(normal) : Bare().Lower();
+    const wxString key = normal ? wxString::FromUTF8(normal) : bare.Lower();
     g_free(normal);
     g_free(folded);
     return key;

@@ -26,17 +26,20 @@ public:
     // The bare form with the resource, as written.
     wxString Full() const;
     // The bare form in lower case: what contacts are told apart by, in sets
-    // and maps.
-    wxString Key() const;
+    // and maps. Made once, with the address: lookups compare it often.
+    const wxString& Key() const { return m_key; }
 
     // Same contact: the resource does not count.
-    bool SameContact(const Jid& other) const { return Key() == other.Key(); }
+    bool SameContact(const Jid& other) const { return m_key == other.m_key; }
     bool SameContact(const wxString& other) const { return SameContact(Jid(other)); }
 
 private:
+    static wxString FoldedKey(const wxString& bare);
+
     wxString m_local;
     wxString m_domain;
     wxString m_resource;
+    wxString m_key;
 };
 
 // The contact key of a written address, for sets and maps of contacts.

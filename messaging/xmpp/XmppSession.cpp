@@ -2,7 +2,7 @@
 
 XmppSession::XmppSession(const XmppAccount& account, std::string password, XmppLinkTiming timing,
                          Hooks hooks)
-    : m_me(wxString::FromUTF8(account.jid)), m_hooks(std::move(hooks))
+    : m_me(wxString::FromUTF8(account.jid)), m_server(m_me.Domain()), m_hooks(std::move(hooks))
 {
     // The link reports from the event loop only, never inside one of our calls.
     m_link = std::make_unique<XmppLink>(account, std::move(password),
@@ -40,7 +40,7 @@ wxString XmppSession::NextId(const char* kind)
 
 bool XmppSession::FromServer(const Jid& from) const
 {
-    return from.IsEmpty() || from.SameContact(m_me) || from.SameContact(Jid(m_me.Domain()));
+    return from.IsEmpty() || from.SameContact(m_me) || from.SameContact(m_server);
 }
 
 void XmppSession::OnLinkEvent(const XmppLinkEvent& event)

@@ -58,6 +58,7 @@ private:
     void OnStanza(const XmppStanza::Received& stanza);
 
     Jid m_me;
+    Jid m_server;
     Hooks m_hooks;
     std::vector<XmppModule*> m_modules;
     std::unique_ptr<XmppLink> m_link;
