@@ -148,7 +148,6 @@ struct StropheStream::Callbacks
             xmpp_send(conn, presence);
             xmpp_stanza_release(presence);
             self->m_signedIn = true;
-            self->m_signedInNews = true;
         }
         return 1;
     }
@@ -249,11 +248,4 @@ std::vector<std::shared_ptr<const XmppElement>> StropheStream::TakeStanzas()
     std::vector<std::shared_ptr<const XmppElement>> stanzas;
     stanzas.swap(m_stanzas);
     return stanzas;
-}
-
-bool StropheStream::TakeSignedIn()
-{
-    const bool news = m_signedInNews;
-    m_signedInNews = false;
-    return news;
 }

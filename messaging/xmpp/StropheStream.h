@@ -74,8 +74,6 @@ public:
 
     // What arrived since the last call, in order.
     std::vector<std::shared_ptr<const XmppElement>> TakeStanzas();
-    // True once, after the stream has become signed in.
-    bool TakeSignedIn();
 
     // Called by the library's callbacks; not for use by others.
     struct Callbacks;
@@ -97,7 +95,6 @@ private:
     bool m_over = false;
     bool m_streamOpen = false;
     bool m_signedIn = false;
-    bool m_signedInNews = false;
     bool m_authenticationFailed = false;
     std::string m_certificateProblem;
     int m_socket = -1;

@@ -91,7 +91,6 @@ void XmppLink::OnAttemptOver(std::unique_ptr<StropheStream> stream)
 
 void XmppLink::Serve()
 {
-    m_stream->TakeSignedIn();
     m_retryPolicy.SignedIn();
     SetState(XmppLinkState::Online);
     m_watch = std::make_unique<XmppLoopWatch>(m_stream->Socket(), [this]

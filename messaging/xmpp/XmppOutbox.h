@@ -15,17 +15,11 @@ public:
 
     explicit XmppOutbox(size_t limit = DefaultLimit) : m_limit(limit) {}
 
-    // True when an older stanza had to make room.
-    bool Push(std::string stanzaXml)
+    void Push(std::string stanzaXml)
     {
-        bool dropped = false;
         if ( m_limit > 0 && m_stanzas.size() >= m_limit )
-        {
             m_stanzas.pop_front();
-            dropped = true;
-        }
         m_stanzas.push_back(std::move(stanzaXml));
-        return dropped;
     }
     bool IsEmpty() const { return m_stanzas.empty(); }
     const std::string& Front() const { return m_stanzas.front(); }
