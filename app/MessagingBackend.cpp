@@ -19,12 +19,12 @@ MessagingBackend BackendNamed(const wxString& name, const wxString& where)
     throw BackendChoiceError(where + ": \"" + name + "\" is not a backend (sim or xmpp)");
 }
 
-std::optional<XmppSignIn> AskForPassword(const wxString& jid, bool keyringAvailable)
+std::optional<XmppPasswordAnswer> AskForPassword(const wxString& jid, bool keyringAvailable, const wxString& note)
 {
-    std::optional<SignInAnswer> answer = AskUserToSignIn(jid, keyringAvailable);
+    std::optional<SignInAnswer> answer = AskUserToSignIn(jid, keyringAvailable, note);
     if ( !answer )
         return std::nullopt;
-    return XmppSignIn{ answer->password.utf8_string(), answer->remember };
+    return XmppPasswordAnswer{ answer->password.utf8_string(), answer->remember };
 }
 
 } // anonymous namespace
@@ -52,7 +52,8 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
 }
 
 ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
-                                  const wxString& configPath)
+                                  const wxString& configPath,
+                                  std::function<bool(const wxString& handle)> isGateway)
 {
     if ( backend == MessagingBackend::Simulated )
         return MakeDefaultClientFactory(ShowUserMessage);
@@ -72,6 +73,7 @@ ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase&
     {
         return AskUser(question, "Accept", "Decline");
     };
+    hooks.client.isGateway = std::move(isGateway);
     hooks.askPassword = AskForPassword;
     return MakeXmppClientFactory(settings, hooks);
 }

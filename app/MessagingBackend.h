@@ -8,6 +8,7 @@
 
 #include <wx/arrstr.h>
 
+#include <functional>
 #include <stdexcept>
 
 class wxConfigBase;
@@ -31,7 +32,9 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
                                         const wxString& configPath);
 
 // The factory of the chosen client, wired to the program's messages, its
-// question box and its sign-in window. Throws BackendChoiceError when the
-// account settings cannot be used.
+// question box, its sign-in window and the user's choice of gateways (whose
+// calls are answered). Throws BackendChoiceError when the account settings
+// cannot be used.
 ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
-                                  const wxString& configPath);
+                                  const wxString& configPath,
+                                  std::function<bool(const wxString& handle)> isGateway);

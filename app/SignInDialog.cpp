@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAvailable)
+std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAvailable, const wxString& note)
 {
     wxDialog dialog(nullptr, wxID_ANY, "Sign in", wxDefaultPosition, wxDefaultSize,
                     wxDEFAULT_DIALOG_STYLE | wxDIALOG_NO_PARENT);
@@ -16,6 +16,8 @@ std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAva
     remember->Enable(keyringAvailable);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
+    if ( !note.empty() )
+        column->Add(new wxStaticText(&dialog, wxID_ANY, note), wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, 12));
     column->Add(new wxStaticText(&dialog, wxID_ANY, "Password of " + jid + ":"),
                 wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, 12));
     column->Add(password, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 12));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The small window that asks for the messaging account's password when
-// neither the keyring nor a password file has it.
+// neither the keyring nor a password file has it, or when the one the
+// keyring had was refused.
 
 #include <wx/string.h>
 
@@ -14,4 +15,6 @@ struct SignInAnswer
 };
 
 // Nothing when the user cancels. "Remember" is offered only with a keyring.
-std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAvailable);
+// A note, when there is one, says above the password why it is asked for.
+std::optional<SignInAnswer> AskUserToSignIn(const wxString& jid, bool keyringAvailable,
+                                            const wxString& note = wxString());

@@ -16,7 +16,7 @@ void ShowUserMessage(const wxString& text)
 bool AskUser(const wxString& question, const wxString& yes, const wxString& no)
 {
     wxMessageDialog box(nullptr, question, "Message",
-                        wxYES_NO | wxYES_DEFAULT | wxCENTRE | wxDIALOG_NO_PARENT);
+                        wxYES_NO | wxNO_DEFAULT | wxCENTRE | wxDIALOG_NO_PARENT);
     box.SetYesNoLabels(yes, no);
     ShowCaptionOfNextMessageBox("Message");
     return box.ShowModal() == wxID_YES;

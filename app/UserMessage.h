@@ -7,5 +7,6 @@
 void ShowUserMessage(const wxString& text);
 
 // Asks the user a question in the same kind of box, with two answers; the
-// first is the default. True when the user chose it.
+// second, the cautious one, is the default (Enter does not say yes). True
+// when the user chose the first.
 bool AskUser(const wxString& question, const wxString& yes, const wxString& no);

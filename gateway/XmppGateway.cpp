@@ -39,10 +39,13 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                                   m_calls.Forget(owner);
                               } }),
       // Only owners are heard at all: each of them may subscribe.
-      m_subscriptions(m_session, [](const Jid&) { return true; }),
-      m_calls(m_session, false, [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      m_subscriptions(m_session, [](const Jid&) { return XmppSubscriptionModule::Answer::Grant; }),
+      // The gateway places calls; it answers none.
+      m_calls(m_session, nullptr,
+              [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
       m_chat(m_session, XmppChatModule::Hooks{
-                            [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); }, {} }),
+                            [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); },
+                            [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); } }),
       m_iq(m_session)
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
@@ -63,6 +66,7 @@ void XmppGateway::OnStateChanged(XmppLinkState state, const wxString& reason)
     {
         case XmppLinkState::Online:
             m_outageTold = false;
+            m_staleTold.clear();
             m_log.Write("attach", jid, wxString::Format("status %d", AttachSuccess));
             wxLogMessage("Signed in as %s.", jid);
             break;
@@ -128,6 +132,17 @@ void XmppGateway::OnOwnerMessage(const Jid& from, const wxString& body)
     const wxString owner = OwnerOf(from);
     m_log.Write("received", owner, body);
     m_device.OnCommand(owner, body);
+}
+
+// A command kept by the server while the gateway was offline is not carried
+// out hours later; the owner hears so, once per command and sign-in.
+void XmppGateway::OnStaleMessage(const Jid& from, const wxString& body)
+{
+    const wxString owner = OwnerOf(from);
+    m_log.Write("ignored", owner, body);
+    wxLogMessage("Ignored \"%s\" from %s: it was sent while the gateway was offline.", body, owner);
+    if ( m_staleTold.insert(from.Key() + "\n" + body).second )
+        Say(owner, "Ignored '" + body + "' sent while I was offline");
 }
 
 void XmppGateway::OnCall(const XmppCallModule::Call& call, int status)

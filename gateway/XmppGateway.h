@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class XmppGateway : public std::enable_shared_from_this<XmppGateway>, private DeviceHost
 {
@@ -64,6 +65,7 @@ private:
     bool Heard(const Jid& from);
     void OnRosterReceived();
     void OnOwnerMessage(const Jid& from, const wxString& body);
+    void OnStaleMessage(const Jid& from, const wxString& body);
     void OnCall(const XmppCallModule::Call& call, int status);
     // The owner as configured, which the device and the log know it by.
     wxString OwnerOf(const Jid& jid) const;
@@ -84,4 +86,6 @@ private:
     XmppIqResponder m_iq;
 
     bool m_outageTold = false;
+    // Owner key and command of the stale commands told of since the sign-in.
+    std::set<wxString> m_staleTold;
 };

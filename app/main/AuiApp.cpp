@@ -42,7 +42,9 @@ bool AuiApp::OnInit()
             arguments.Add(argv[i]);
         const std::unique_ptr<wxFileConfig> config = OpenStore();
         const MessagingBackend backend = ChooseMessagingBackend(arguments, *config, UserConfigFile());
-        setup.clientFactory = MakeMessagingFactory(backend, *config, UserConfigFile());
+        setup.clientFactory = MakeMessagingFactory(backend, *config, UserConfigFile(),
+                                                   [store = setup.gatewayStore](const wxString& handle)
+                                                   { return store->IsGateway(handle); });
     }
     catch ( const BackendChoiceError& error )
     {

@@ -41,6 +41,22 @@ XmppElement ElementOf(xmpp_stanza_t* stanza, int depth = 0)
     return element;
 }
 
+// "not-authorized" of a received "<failure xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><not-authorized/>...",
+// as the library logs it ("RECV: <failure ..."); empty for anything else.
+std::string SaslFailureCondition(const char* logged)
+{
+    const char* const Received = "RECV: <failure";
+    if ( std::strncmp(logged, Received, std::strlen(Received)) != 0
+         || !std::strstr(logged, "urn:ietf:params:xml:ns:xmpp-sasl") )
+        return std::string();
+    const char* open = std::strchr(logged + std::strlen(Received), '>');
+    if ( !open || open[-1] == '/' || open[1] != '<' )
+        return std::string();
+    const char* name = open + 2;
+    const size_t length = std::strcspn(name, " />");
+    return std::string(name, length);
+}
+
 void InitialiseLibraryOnce()
 {
     static std::once_flag once;
@@ -84,12 +100,21 @@ private:
 
 struct StropheStream::Callbacks
 {
-    static void OnLog(void* userdata, xmpp_log_level_t level, const char* area, const char*)
+    static void OnLog(void* userdata, xmpp_log_level_t level, const char* area, const char* message)
     {
-        // The library ends a refused sign-in with an error of its "auth" area;
-        // nothing else of its log is kept (it may hold credentials at debug level).
+        auto* self = static_cast<StropheStream*>(userdata);
+        // The library ends a refused sign-in with an error of its "auth" area.
         if ( level >= XMPP_LEVEL_ERROR && std::strcmp(area, "auth") == 0 )
-            static_cast<StropheStream*>(userdata)->m_authenticationFailed = true;
+            self->m_authenticationFailed = true;
+        // The server's reason is only in the received text that the library
+        // logs; of its log nothing else is looked at, let alone kept (what it
+        // sends may hold credentials).
+        if ( level == XMPP_LEVEL_DEBUG && message )
+        {
+            std::string condition = SaslFailureCondition(message);
+            if ( !condition.empty() )
+                self->m_saslFailure = std::move(condition);
+        }
     }
 
     static int OnCertificateFailure(const xmpp_tlscert_t*, const char* const message)
@@ -193,19 +218,20 @@ bool StropheStream::Connect()
     return !m_over;
 }
 
-bool StropheStream::Turn(bool wait)
+bool StropheStream::Turn(bool wait, size_t budget)
 {
     InsideLibrary inside(*this, wait);
     if ( !inside.Entered() )
         return false;
     // A TLS record may hold more than one stanza, and the rest waits in the
     // library rather than in the socket.
+    const size_t first = m_stanzas.size();
     size_t before;
     do
     {
         before = m_stanzas.size();
         xmpp_run_once(m_ctx, 0);
-    } while ( m_stanzas.size() != before && !m_over );
+    } while ( m_stanzas.size() != before && !m_over && m_stanzas.size() - first < budget );
     return true;
 }
 
@@ -227,6 +253,14 @@ void StropheStream::Disconnect()
         m_over = true;
 }
 
+void StropheStream::GiveUp()
+{
+    if ( m_over )
+        return;
+    m_gaveUp = true;
+    m_over = true;
+}
+
 bool StropheStream::HasUnsentData() const
 {
     return xmpp_conn_send_queue_len(m_conn) > 0;
@@ -238,9 +272,15 @@ StropheStream::Ending StropheStream::HowItEnded() const
         return Ending::None;
     if ( !m_certificateProblem.empty() )
         return Ending::BadCertificate;
-    if ( m_authenticationFailed )
+    // Only a wrong name or password is final; the server may let us in later
+    // after any other refusal ("temporary-auth-failure" ...).
+    if ( !m_saslFailure.empty() && m_saslFailure != "not-authorized" )
+        return Ending::Refused;
+    if ( m_authenticationFailed || m_saslFailure == "not-authorized" )
         return Ending::NotAuthorised;
-    return m_signedIn ? Ending::Dropped : Ending::Unreachable;
+    if ( m_signedIn )
+        return Ending::Dropped;
+    return m_gaveUp ? Ending::TimedOut : Ending::Unreachable;
 }
 
 std::vector<std::shared_ptr<const XmppElement>> StropheStream::TakeStanzas()

@@ -13,6 +13,7 @@
 
 #include "messaging/xmpp/XmppElement.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ public:
     {
         None,            // not over
         Unreachable,     // never signed in: no server, no stream
+        TimedOut,        // never signed in: the attempt was given up (GiveUp)
+        Refused,         // the server refused the sign-in for now (a SASL failure other than not-authorized)
         Dropped,         // signed in, then the stream ended
         NotAuthorised,   // the server refused the credentials
         BadCertificate   // the server's certificate did not verify
@@ -52,21 +55,27 @@ public:
     // Starts connecting; false when the library would not even start.
     bool Connect();
     // Runs the library without waiting for the network, for as long as it
-    // hands over stanzas. With `wait` false the turn is skipped, and false
-    // returned, when another stream is inside the library, so that a caller
-    // that must not wait never does. True when the turn ran.
-    bool Turn(bool wait = true);
+    // hands over stanzas, up to about `budget` of them. With `wait` false the
+    // turn is skipped, and false returned, when another stream is inside the
+    // library, so that a caller that must not wait never does. True when the
+    // turn ran.
+    bool Turn(bool wait = true, size_t budget = SIZE_MAX);
     // Hands well-formed XML text to the library as it is (no second parse).
     // False when the library is busy elsewhere and `wait` is false.
     bool SendRaw(const std::string& xml, bool wait = true);
     // Says goodbye; the stream is over once the library has closed it.
     void Disconnect();
+    // Over at once, as timed out, unless it is over already; for an attempt
+    // that took too long. The library's connection goes with the stream.
+    void GiveUp();
 
     bool IsOver() const { return m_over; }
     bool IsSignedIn() const { return m_signedIn; }
     Ending HowItEnded() const;
     // The library's words for a certificate that did not verify.
     const std::string& CertificateProblem() const { return m_certificateProblem; }
+    // The condition of the server's last refusal to sign us in ("temporary-auth-failure" ...).
+    const std::string& SaslFailure() const { return m_saslFailure; }
     // The stream's socket, once connected; -1 before.
     int Socket() const { return m_socket; }
     // True while the library holds stanzas it could not write yet.
@@ -96,6 +105,9 @@ private:
     bool m_streamOpen = false;
     bool m_signedIn = false;
     bool m_authenticationFailed = false;
+    bool m_gaveUp = false;
+    // The condition of the server's last SASL failure ("not-authorized" ...).
+    std::string m_saslFailure;
     std::string m_certificateProblem;
     int m_socket = -1;
     std::vector<std::shared_ptr<const XmppElement>> m_stanzas;

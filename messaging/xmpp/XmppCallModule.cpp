@@ -26,8 +26,7 @@ bool XmppCallModule::Handle(const XmppInbound& inbound)
             return true;
         if ( name == "propose" )
         {
-            if ( m_answerProposals )
-                OnProposed(inbound.from, id);
+            OnProposed(inbound.from, id);
             return true;
         }
         const auto call = FindCall(inbound.from, id);
@@ -51,11 +50,21 @@ void XmppCallModule::OnProposed(const Jid& from, const wxString& id)
 {
     if ( FindCall(from, id) != m_calls.end() )
         return;
+    if ( !(m_answers && m_answers(from)) || m_calls.size() >= MaxCalls )
+    {
+        Signal(from, "reject", id);
+        return;
+    }
     const Call call{ from, id, false };
     m_calls.push_back(call);
     Tell(call, CallRinging);
-    m_outlet.Send(XmppStanza::JingleMessage(from.Full(), "proceed", id));
+    Signal(from, "proceed", id);
     Tell(call, CallInProgress);
+}
+
+void XmppCallModule::Signal(const Jid& to, const char* signal, const wxString& id)
+{
+    m_outlet.Send(XmppStanza::JingleMessage(to.Full(), signal, id));
 }
 
 void XmppCallModule::LinkStateChanged(XmppLinkState state)
@@ -67,9 +76,11 @@ void XmppCallModule::LinkStateChanged(XmppLinkState state)
 void XmppCallModule::Propose(const Jid& to)
 {
     Forget(to);
+    if ( m_calls.size() >= MaxCalls )
+        Finish(m_calls.front().partner);
     const Call call{ to, m_outlet.NextId("call"), true };
     m_calls.push_back(call);
-    m_outlet.Send(XmppStanza::JingleMessage(to.Full(), "propose", call.id));
+    Signal(to, "propose", call.id);
     Tell(call, CallRinging);
 }
 
@@ -80,7 +91,7 @@ void XmppCallModule::Finish(const Jid& contact)
         return;
     const Call ended = *call;
     m_calls.erase(call);
-    m_outlet.Send(XmppStanza::JingleMessage(ended.partner.Full(), "finish", ended.id));
+    Signal(ended.partner, "finish", ended.id);
     Tell(ended, CallFinished);
 }
 

@@ -2,9 +2,11 @@
 
 // Call signalling with Jingle Message Initiation, both ways: we may propose
 // a call (the partner proceeds, either side ends it with retract, reject or
-// finish), and, when the owner wants it, a call proposed to us is answered
-// with "proceed" at once. Only the signals travel; a call is matched by its
-// id and its partner, the partner compared as one contact whatever its case.
+// finish), and a call proposed to us is answered with "proceed" at once when
+// the owner accepts its proposer, else with "reject". Only the signals
+// travel; a call is matched by its id and its partner, the partner compared
+// as one contact whatever its case, so only the partner can end it. At most
+// MaxCalls are kept.
 
 #include "messaging/xmpp/XmppModule.h"
 
@@ -22,15 +24,20 @@ public:
     };
     // status: CallRinging, CallInProgress or CallFinished (MessagingClient.h).
     using Listener = std::function<void(const Call& call, int status)>;
+    // True when a call proposed by that address is answered; without it none is.
+    using Policy = std::function<bool(const Jid& from)>;
 
-    XmppCallModule(XmppOutlet& outlet, bool answerProposals, Listener listener)
-        : m_outlet(outlet), m_answerProposals(answerProposals), m_listener(std::move(listener)) {}
+    static constexpr size_t MaxCalls = 4;
+
+    XmppCallModule(XmppOutlet& outlet, Policy answers, Listener listener)
+        : m_outlet(outlet), m_answers(std::move(answers)), m_listener(std::move(listener)) {}
 
     bool Handle(const XmppInbound& inbound) override;
     // A stream that drops ends every call without a word.
     void LinkStateChanged(XmppLinkState state) override;
 
-    // Proposes a call to that full address, instead of any call with the same contact.
+    // Proposes a call to that full address, instead of any call with the same
+    // contact; with MaxCalls under way, the oldest is finished first.
     void Propose(const Jid& to);
     // Ends our call with that contact, if there is one.
     void Finish(const Jid& contact);
@@ -41,12 +48,13 @@ public:
 
 private:
     void OnProposed(const Jid& from, const wxString& id);
+    void Signal(const Jid& to, const char* signal, const wxString& id);
     std::vector<Call>::iterator FindCall(const Jid& partner, const wxString& id);
     std::vector<Call>::iterator FindCallWith(const Jid& contact);
     void Tell(const Call& call, int status);
 
     XmppOutlet& m_outlet;
-    bool m_answerProposals;
+    Policy m_answers;
     Listener m_listener;
     std::vector<Call> m_calls;
 };

@@ -21,11 +21,19 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
                     [this](const std::function<void()>& handle) { Around(handle); } }),
       m_roster(m_session, {}),
-      m_subscriptions(m_session, [this](const Jid& from) { return AcceptsSubscription(from); }),
-      m_calls(m_session, true, [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
-      m_chat(m_session, XmppChatModule::Hooks{
-                            [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
-                            [this](const std::vector<unsigned>& sent) { OnAcknowledged(sent); } }),
+      m_subscriptions(m_session, [this](const Jid& from) { return OnSubscriptionRequest(from); }),
+      m_calls(m_session, [this](const Jid& from) { return AnswersCallsOf(from); },
+              [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      m_chat(m_session,
+             XmppChatModule::Hooks{ [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
+                                    {},
+                                    [this](const std::vector<unsigned>& sent) { OnAcknowledged(sent); },
+                                    [this](const std::vector<unsigned>& sent)
+                                    {
+                                        for ( unsigned number : sent )
+                                            m_sending.erase(number);
+                                    } },
+             XmppChatModule::Options{ true, timing.pingTimeout }),
       m_iq(m_session)
 {
     // Call signals are messages too: they go before the chat.
@@ -49,6 +57,8 @@ void XmppClient::Attach(int protocol, bool)
 {
     if ( protocol < 1 )
         throw MessagingError(wxString::Format("IMessagingClient.Attach: no protocol %d", protocol));
+    if ( m_askingPassword )
+        return;
     switch ( m_session.State() )
     {
         case XmppLinkState::Refused:
@@ -90,6 +100,8 @@ int XmppClient::AttachmentStatusOf(XmppLinkState state, bool afterOutage)
 
 int XmppClient::AttachmentStatus()
 {
+    if ( m_askingPassword )
+        return AttachUnknown; // neither granted nor refused yet
     return AttachmentStatusOf(m_session.State(), m_hadOutage);
 }
 
@@ -162,16 +174,55 @@ void XmppClient::OnStateChanged(XmppLinkState state, const wxString& reason)
             m_hooks.tellUser(reason + "; retrying...");
         m_outageTold = true;
     }
-    else if ( state == XmppLinkState::Refused && m_hooks.tellUser )
+    else if ( state == XmppLinkState::Refused )
     {
-        m_hooks.tellUser("Signing in to " + CurrentUserHandle() + " was refused: " + reason);
+        OnRefused(reason);
+        return;
     }
     else if ( state == XmppLinkState::Online )
     {
         m_outageTold = false;
         m_hadOutage = false;
     }
+    ReportStatus(state);
+}
 
+// A remembered password that the server refuses may be an old one: the user
+// is asked for the new one, after the stream's turn.
+void XmppClient::OnRefused(const wxString& reason)
+{
+    if ( !m_session.CredentialsRefused() || !m_hooks.askNewPassword || !wxTheApp )
+    {
+        if ( m_hooks.tellUser )
+            m_hooks.tellUser("Signing in to " + CurrentUserHandle() + " was refused: " + reason);
+        ReportStatus(XmppLinkState::Refused);
+        return;
+    }
+    m_askingPassword = true;
+    std::weak_ptr<XmppClient> weak = weak_from_this();
+    wxTheApp->CallAfter([weak, reason]
+    {
+        if ( std::shared_ptr<XmppClient> self = weak.lock() )
+            self->AskForNewPassword(reason);
+    });
+}
+
+void XmppClient::AskForNewPassword(const wxString& reason)
+{
+    const std::shared_ptr<XmppClient> keepAlive = shared_from_this();
+    std::optional<std::string> password = m_hooks.askNewPassword();
+    m_askingPassword = false;
+    if ( password )
+    {
+        m_session.SignInAgain(std::move(*password));
+        return;
+    }
+    m_hooks.askNewPassword = nullptr; // the refusal stands
+    OnRefused(reason);
+}
+
+void XmppClient::ReportStatus(XmppLinkState state)
+{
     const int status = AttachmentStatusOf(state, m_hadOutage);
     if ( status == m_reportedStatus || status == AttachUnknown )
         return;
@@ -188,10 +239,40 @@ bool XmppClient::Accepts(const Jid& from, const XmppStanza::Received& stanza) co
     return m_roster.Find(from) || (stanza.Name() == "presence" && stanza.Type() == "subscribe");
 }
 
-// Nobody joins the contacts without the user.
-bool XmppClient::AcceptsSubscription(const Jid& from)
+// Nobody joins the contacts without the user, who is asked once at a time
+// and, after a no, not again.
+XmppSubscriptionModule::Answer XmppClient::OnSubscriptionRequest(const Jid& from)
 {
-    return m_hooks.askUser && m_hooks.askUser(from.Bare() + " asks to be added to your contacts");
+    if ( !m_hooks.askUser || !wxTheApp || m_declined.count(from.Key()) )
+        return XmppSubscriptionModule::Answer::Refuse;
+    if ( !m_askingAbout.insert(from.Key()).second )
+        return XmppSubscriptionModule::Answer::Later; // the question is open
+    std::weak_ptr<XmppClient> weak = weak_from_this();
+    wxTheApp->CallAfter([weak, from]
+    {
+        if ( std::shared_ptr<XmppClient> self = weak.lock() )
+            self->AskAboutSubscription(from);
+    });
+    return XmppSubscriptionModule::Answer::Later;
+}
+
+void XmppClient::AskAboutSubscription(const Jid& from)
+{
+    const std::shared_ptr<XmppClient> keepAlive = shared_from_this();
+    const bool accepted = m_hooks.askUser(from.Bare() + " asks to be added to your contacts");
+    m_askingAbout.erase(from.Key());
+    if ( accepted )
+    {
+        m_subscriptions.Grant(from);
+        return;
+    }
+    m_declined.insert(from.Key());
+    m_subscriptions.Refuse(from);
+}
+
+bool XmppClient::AnswersCallsOf(const Jid& from) const
+{
+    return m_roster.Find(from) && m_hooks.isGateway && m_hooks.isGateway(HandleOf(from));
 }
 
 // A contact is named as the roster writes it, whatever case its stanzas use.

@@ -7,7 +7,10 @@
 // XmppSession and its modules.
 //
 // Only stanzas from the server and from roster contacts are acted on, except
-// for a subscription request, which is put to the user.
+// for a subscription request, which is put to the user after the stream's
+// turn, one question per address at a time; an address the user declined is
+// not asked about again while the program runs. Only the user's gateways may
+// call. Our chat messages are commands: servers are asked not to keep them.
 
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
@@ -21,6 +24,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 class XmppCall;
@@ -32,6 +37,11 @@ struct XmppClientHooks
     std::function<void(const wxString& text)> tellUser;
     // Asks the user whether someone may be added to the contacts; true for yes.
     std::function<bool(const wxString& question)> askUser;
+    // Whether a contact is one of the user's gateways, whose calls are answered.
+    std::function<bool(const wxString& handle)> isGateway;
+    // Set when the password came from the keyring: asks the user for another
+    // one when it is refused (nothing: the user cancelled, and the refusal stands).
+    std::function<std::optional<std::string>()> askNewPassword;
 };
 
 class XmppClient : public IMessagingClient, public std::enable_shared_from_this<XmppClient>
@@ -57,7 +67,7 @@ public:
     wxString RefusalMessage() override { return wxString(); }
     wxString AddGatewayTooltip() override { return "Add Gateway XMPP account"; }
     wxString TooManyGatewaysMessage() override { return "It only supports four Gateway XMPP accounts"; }
-    bool IsRefusedForGood() override { return m_session.State() == XmppLinkState::Refused; }
+    bool IsRefusedForGood() override { return m_reportedStatus == AttachRefused; }
 
     // Used by the chats.
     std::shared_ptr<IChatMessage> SendChatMessage(const wxString& peer, const wxString& text);
@@ -71,8 +81,13 @@ private:
 
     void Around(const std::function<void()>& handle);
     void OnStateChanged(XmppLinkState state, const wxString& reason);
+    void OnRefused(const wxString& reason);
+    void AskForNewPassword(const wxString& reason);
+    void ReportStatus(XmppLinkState state);
     bool Accepts(const Jid& from, const XmppStanza::Received& stanza) const;
-    bool AcceptsSubscription(const Jid& from);
+    XmppSubscriptionModule::Answer OnSubscriptionRequest(const Jid& from);
+    void AskAboutSubscription(const Jid& from);
+    bool AnswersCallsOf(const Jid& from) const;
     void OnReceived(const Jid& from, const wxString& body);
     void OnAcknowledged(const std::vector<unsigned>& sent);
     void OnCall(const XmppCallModule::Call& call, int status);
@@ -92,6 +107,10 @@ private:
 
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;
     int m_reportedStatus = AttachUnknown;
+    bool m_askingPassword = false;
+    // By contact key: the addresses asked about right now, and those declined.
+    std::set<wxString> m_askingAbout;
+    std::set<wxString> m_declined;
     bool m_hadOutage = false;
     bool m_outageTold = false;
     std::map<wxString, std::shared_ptr<XmppCall>> m_callObjects; // by call id

@@ -3,22 +3,18 @@
 namespace
 {
 
-std::string PasswordFor(const XmppSettings& settings, const XmppFactoryHooks& hooks)
+// Nothing when the user cancels.
+std::optional<std::string> AskUser(const XmppSettings& settings, const XmppFactoryHooks& hooks, const wxString& note)
 {
     const std::string& jid = settings.account.jid;
-    if ( std::optional<std::string> stored = PasswordFromKeyring(jid) )
-        return *stored;
-    if ( !settings.passwordFile.empty() )
-        return ReadPasswordFile(settings.passwordFile);
-
-    std::optional<XmppSignIn> answer;
+    std::optional<XmppPasswordAnswer> answer;
     if ( hooks.askPassword )
-        answer = hooks.askPassword(wxString::FromUTF8(jid), KeyringAvailable());
+        answer = hooks.askPassword(wxString::FromUTF8(jid), KeyringAvailable(), note);
     if ( !answer || answer->password.empty() )
-        throw ClientUnusable("signing in was cancelled");
+        return std::nullopt;
     if ( answer->remember )
         StorePasswordInKeyring(jid, answer->password);
-    return answer->password;
+    return std::move(answer->password);
 }
 
 } // anonymous namespace
@@ -28,10 +24,20 @@ ClientFactory MakeXmppClientFactory(const XmppSettings& settings, XmppFactoryHoo
 {
     return [settings, hooks, timing]() -> std::shared_ptr<IMessagingClient>
     {
-        std::string password;
+        XmppClientHooks clientHooks = hooks.client;
+        std::optional<std::string> password;
         try
         {
-            password = PasswordFor(settings, hooks);
+            password = PasswordFromKeyring(settings.account.jid);
+            if ( password )
+                clientHooks.askNewPassword = [settings, hooks]
+                {
+                    return AskUser(settings, hooks, RememberedPasswordRefused);
+                };
+            else if ( !settings.passwordFile.empty() )
+                password = ReadPasswordFile(settings.passwordFile);
+            else
+                password = AskUser(settings, hooks, wxString());
         }
         catch ( const XmppSettingsError& error )
         {
@@ -39,6 +45,8 @@ ClientFactory MakeXmppClientFactory(const XmppSettings& settings, XmppFactoryHoo
                 hooks.client.tellUser(error.Message());
             throw ClientUnusable(error.Message());
         }
-        return XmppClient::Create(settings.account, std::move(password), hooks.client, timing);
+        if ( !password )
+            throw ClientUnusable("signing in was cancelled");
+        return XmppClient::Create(settings.account, std::move(*password), clientHooks, timing);
     };
 }

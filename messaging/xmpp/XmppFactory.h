@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-struct XmppSignIn
+struct XmppPasswordAnswer
 {
     std::string password;
     bool remember = false;
@@ -22,9 +22,15 @@ struct XmppFactoryHooks
 {
     XmppClientHooks client;
     // Asks the user for the account's password; nothing when the user cancels.
-    // keyringAvailable says whether "remember" can be offered.
-    std::function<std::optional<XmppSignIn>(const wxString& jid, bool keyringAvailable)> askPassword;
+    // keyringAvailable says whether "remember" can be offered; note, when not
+    // empty, says why the user is asked (a remembered password was refused).
+    std::function<std::optional<XmppPasswordAnswer>(const wxString& jid, bool keyringAvailable,
+                                                    const wxString& note)> askPassword;
 };
+
+// The user is asked again when the password the keyring held is refused;
+// remembering the new one replaces it.
+inline const char* const RememberedPasswordRefused = "The password in the keyring was refused.";
 
 // A factory that throws ClientUnusable, after telling the user why, when no
 // password can be had.

@@ -39,6 +39,7 @@ XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
     : m_account(std::move(account)),
       m_password(std::move(password)),
       m_listener(std::move(listener)),
+      m_timing(timing),
       m_retryPolicy(timing)
 {
 }
@@ -47,13 +48,7 @@ XmppLink::~XmppLink()
 {
     m_retryTimer.Stop();
     m_signIn.reset();
-    DestroyLater(std::move(m_watch));
-    if ( m_stream )
-    {
-        m_stream->Disconnect();
-        m_stream->Turn(false); // the goodbye leaves if it can; nobody waits for the answer
-        m_stream.reset();
-    }
+    CloseStream();
     std::fill(m_password.begin(), m_password.end(), '\0');
 }
 
@@ -69,7 +64,7 @@ void XmppLink::BeginAttempt()
 {
     SetState(XmppLinkState::Connecting);
     std::weak_ptr<char> alive = m_alive;
-    m_signIn = XmppSignIn::Start(m_account, m_password,
+    m_signIn = XmppSignIn::Start(m_account, m_password, m_timing.signInDeadline,
                                  [this, alive](std::unique_ptr<StropheStream> stream)
     {
         if ( alive.lock() )
@@ -91,14 +86,16 @@ void XmppLink::OnAttemptOver(std::unique_ptr<StropheStream> stream)
 
 void XmppLink::Serve()
 {
-    m_retryPolicy.SignedIn();
+    m_retryPolicy.SignedIn(XmppRetryPolicy::Clock::now());
     SetState(XmppLinkState::Online);
-    m_watch = std::make_unique<XmppLoopWatch>(m_stream->Socket(), [this]
-    {
-        ServeTurn();
-        DeliverReports(); // last: the listener may let go of the link
-    });
+    m_watch = std::make_unique<XmppLoopWatch>(m_stream->Socket(), [this] { OnWatch(); });
     ServeTurn(); // what was queued while signing in
+}
+
+void XmppLink::OnWatch()
+{
+    ServeTurn();
+    DeliverReports(); // last: the listener may let go of the link
 }
 
 void XmppLink::ServeTurn()
@@ -107,8 +104,11 @@ void XmppLink::ServeTurn()
         return;
     m_inServeTurn = true;
     const bool hadOutbox = !m_outbox.IsEmpty();
-    const bool turned = WriteOutbox() && (m_stream->IsOver() || m_stream->Turn(false));
-    const bool traffic = CollectStanzas() || hadOutbox;
+    // With a backlog of reports nothing more is read until the listener has
+    // caught up; the server waits meanwhile.
+    const bool backlog = m_reports.size() >= TurnBudget;
+    const bool turned = WriteOutbox() && (m_stream->IsOver() || backlog || m_stream->Turn(false, TurnBudget));
+    const bool traffic = CollectStanzas() || hadOutbox || backlog;
     m_inServeTurn = false;
 
     if ( m_stream->IsOver() )
@@ -160,11 +160,32 @@ bool XmppLink::CollectStanzas()
     return !stanzas.empty();
 }
 
+void XmppLink::Drop(const std::string& reason)
+{
+    if ( !m_stream )
+        return;
+    CloseStream();
+    SetState(XmppLinkState::Waiting, reason);
+    WaitBeforeRetry();
+}
+
+// The goodbye leaves if it can; nobody waits for the answer.
+void XmppLink::CloseStream()
+{
+    DestroyLater(std::move(m_watch));
+    if ( !m_stream )
+        return;
+    m_stream->Disconnect();
+    m_stream->Turn(false);
+    m_stream.reset();
+}
+
 void XmppLink::OnStreamOver()
 {
     DestroyLater(std::move(m_watch));
     const StropheStream::Ending ending = m_stream->HowItEnded();
     const std::string problem = m_stream->CertificateProblem();
+    const std::string saslFailure = m_stream->SaslFailure();
     m_stream.reset();
     switch ( ending )
     {
@@ -173,10 +194,18 @@ void XmppLink::OnStreamOver()
                      "the certificate of " + Domain() + " did not verify (" + problem + ")");
             return;
         case StropheStream::Ending::NotAuthorised:
+            m_credentialsRefused = true;
             SetState(XmppLinkState::Refused, "not authorised");
             return;
         case StropheStream::Ending::Dropped:
             SetState(XmppLinkState::Waiting, "The connection to " + Domain() + " dropped");
+            break;
+        case StropheStream::Ending::TimedOut:
+            SetState(XmppLinkState::Waiting, "The server " + Domain() + " took too long to sign us in");
+            break;
+        case StropheStream::Ending::Refused:
+            SetState(XmppLinkState::Waiting, "The server " + Domain() + " turned the sign-in away for now ("
+                                             + saslFailure + ")");
             break;
         case StropheStream::Ending::Unreachable:
         case StropheStream::Ending::None:
@@ -188,7 +217,7 @@ void XmppLink::OnStreamOver()
 
 void XmppLink::WaitBeforeRetry()
 {
-    m_retryTimer.StartOnce(static_cast<int>(std::max<long long>(1, m_retryPolicy.NextPause().count())));
+    m_retryTimer.StartOnce(static_cast<int>(m_retryPolicy.NextPause(XmppRetryPolicy::Clock::now()).count()));
 }
 
 std::string XmppLink::Domain() const
@@ -233,13 +262,15 @@ void XmppLink::PostDelivery()
     });
 }
 
+// At most a turn's budget at a time; the rest follows at the loop's next
+// turn, after whatever else waits there (the user's clicks).
 void XmppLink::DeliverReports()
 {
     if ( m_delivering )
         return; // a listener's own call: the delivery under way goes on
     m_delivering = true;
     const std::weak_ptr<char> alive = m_alive;
-    while ( !m_reports.empty() )
+    for ( size_t delivered = 0; !m_reports.empty() && delivered < TurnBudget; ++delivered )
     {
         const XmppLinkEvent event = std::move(m_reports.front());
         m_reports.pop_front();
@@ -249,4 +280,10 @@ void XmppLink::DeliverReports()
             return; // the listener let go of the link
     }
     m_delivering = false;
+    if ( m_reports.empty() )
+        return;
+    if ( m_watch )
+        m_watch->TickIn(BusyTick);
+    else
+        PostDelivery();
 }

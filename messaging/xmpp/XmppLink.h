@@ -1,11 +1,15 @@
 #pragma once
 
 // One signed-in XMPP stream that stays up: it signs in (XmppSignIn, on a
-// thread of its own), then is served from the event loop of the main thread,
-// which reads the socket as soon as it is readable and writes from Send() at
-// once. A stream that drops, or a server that cannot be reached, is tried
-// again after a pause that grows up to a minute (XmppRetryPolicy). A sign-in
-// that the server refuses, or a certificate that does not verify, is final.
+// thread of its own, within a deadline), then is served from the event loop
+// of the main thread, which reads the socket as soon as it is readable and
+// writes from Send() at once. A stream that drops, a server that cannot be
+// reached or does not sign us in in time, or that refuses us for now, is
+// tried again after a pause that grows up to a minute (XmppRetryPolicy).
+// Wrong credentials, or a certificate that does not verify, are final.
+//
+// Each turn reads and reports a bounded number of stanzas, so that a flood
+// from the server leaves the loop free for the user between turns.
 //
 // The link is made, used and destroyed on the main thread, and no call of
 // it ever waits for the network. Its listener is called on the main thread
@@ -74,8 +78,16 @@ public:
     // makes it): it goes out as it is, at once when the stream is up, else
     // with the next sign-in.
     void Send(std::string stanzaXml);
+    // The stream is dead though its socket is not (the server stopped
+    // answering): it is dropped and signed in again after the pause.
+    void Drop(const std::string& reason);
+
+    // Stanzas read, and reports handed to the listener, per turn of the loop at most.
+    static constexpr size_t TurnBudget = 64;
 
     XmppLinkState State() const { return m_state; }
+    // Refused because the server would not take the name and password.
+    bool CredentialsRefused() const { return m_credentialsRefused; }
     const XmppAccount& Account() const { return m_account; }
 
 private:
@@ -96,19 +108,23 @@ private:
     bool WriteOutbox();
     bool CollectStanzas();
     void OnStreamOver();
+    void CloseStream();
     void WaitBeforeRetry();
     void SetState(XmppLinkState state, const std::string& reason = std::string());
     void Report(XmppLinkEvent event);
     void PostDelivery();
     void DeliverReports();
+    void OnWatch();
     std::string Domain() const;
 
     XmppAccount m_account;
+    XmppLinkTiming m_timing;
     std::string m_password;
     Listener m_listener;
     XmppRetryPolicy m_retryPolicy;
     XmppOutbox m_outbox;
     XmppLinkState m_state = XmppLinkState::Idle;
+    bool m_credentialsRefused = false;
     bool m_started = false;
 
     std::shared_ptr<XmppSignIn> m_signIn;

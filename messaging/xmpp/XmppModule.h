@@ -30,6 +30,9 @@ public:
     virtual wxString NextId(const char* kind) = 0;
     // Our own account.
     virtual const Jid& Me() const = 0;
+    // The stream stopped answering: it is dropped and signed in again; reason
+    // is the sentence the owner hears ("The server example.org stopped answering").
+    virtual void DropStream(const wxString& reason) = 0;
 };
 
 class XmppModule

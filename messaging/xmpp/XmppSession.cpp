@@ -2,12 +2,20 @@
 
 XmppSession::XmppSession(const XmppAccount& account, std::string password, XmppLinkTiming timing,
                          Hooks hooks)
-    : m_me(wxString::FromUTF8(account.jid)), m_server(m_me.Domain()), m_hooks(std::move(hooks))
+    : m_account(account),
+      m_timing(timing),
+      m_me(wxString::FromUTF8(account.jid)),
+      m_server(m_me.Domain()),
+      m_hooks(std::move(hooks)),
+      m_link(MakeLink(std::move(password)))
 {
-    // The link reports from the event loop only, never inside one of our calls.
-    m_link = std::make_unique<XmppLink>(account, std::move(password),
-                                        [this](const XmppLinkEvent& event) { OnLinkEvent(event); },
-                                        timing);
+}
+
+// The link reports from the event loop only, never inside one of our calls.
+std::unique_ptr<XmppLink> XmppSession::MakeLink(std::string password)
+{
+    return std::make_unique<XmppLink>(m_account, std::move(password),
+                                      [this](const XmppLinkEvent& event) { OnLinkEvent(event); }, m_timing);
 }
 
 // After the link has gone no event can reach this object.
@@ -22,6 +30,19 @@ void XmppSession::Start()
         m_link->Start();
 }
 
+void XmppSession::SignInAgain(std::string password)
+{
+    if ( !m_link )
+        return;
+    m_link = MakeLink(std::move(password));
+    m_link->Start();
+}
+
+bool XmppSession::CredentialsRefused() const
+{
+    return m_link && m_link->CredentialsRefused();
+}
+
 XmppLinkState XmppSession::State() const
 {
     return m_link ? m_link->State() : XmppLinkState::Idle;
@@ -31,6 +52,12 @@ void XmppSession::Send(const std::string& xml)
 {
     if ( m_link )
         m_link->Send(xml);
+}
+
+void XmppSession::DropStream(const wxString& reason)
+{
+    if ( m_link )
+        m_link->Drop(reason.utf8_string());
 }
 
 wxString XmppSession::NextId(const char* kind)

@@ -43,20 +43,27 @@ public:
     void Add(XmppModule& module) { m_modules.push_back(&module); }
 
     void Start();
+    // After the credentials were refused: starts afresh with another password.
+    void SignInAgain(std::string password);
     XmppLinkState State() const;
+    bool CredentialsRefused() const;
 
     // XmppOutlet
     void Send(const std::string& xml) override;
     wxString NextId(const char* kind) override;
     const Jid& Me() const override { return m_me; }
+    void DropStream(const wxString& reason) override;
 
     // Our server (its domain) or our own account, in any of its sign-ins.
     bool FromServer(const Jid& from) const;
 
 private:
+    std::unique_ptr<XmppLink> MakeLink(std::string password);
     void OnLinkEvent(const XmppLinkEvent& event);
     void OnStanza(const XmppStanza::Received& stanza);
 
+    XmppAccount m_account;
+    XmppLinkTiming m_timing;
     Jid m_me;
     Jid m_server;
     Hooks m_hooks;

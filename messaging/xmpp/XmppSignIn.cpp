@@ -64,13 +64,20 @@ struct XmppSignIn::Shared
 namespace
 {
 
-// Runs on the attempt's thread until the stream is signed in or over.
-void SignIn(const std::shared_ptr<XmppSignIn::Shared>& shared, StropheStream& stream)
+// Runs on the attempt's thread until the stream is signed in or over, or
+// the deadline has passed.
+void SignIn(const std::shared_ptr<XmppSignIn::Shared>& shared, StropheStream& stream,
+            std::chrono::steady_clock::time_point deadline)
 {
     if ( !stream.Connect() )
         return;
     while ( !shared->abandoned && !stream.IsOver() && !stream.IsSignedIn() )
     {
+        if ( std::chrono::steady_clock::now() >= deadline )
+        {
+            stream.GiveUp();
+            return;
+        }
         shared->WaitForNetwork(stream);
         stream.Turn();
     }
@@ -94,17 +101,19 @@ void HandOver(const std::shared_ptr<XmppSignIn::Shared>& shared, std::unique_ptr
 
 } // anonymous namespace
 
-std::shared_ptr<XmppSignIn> XmppSignIn::Start(const XmppAccount& account, std::string password, Done done)
+std::shared_ptr<XmppSignIn> XmppSignIn::Start(const XmppAccount& account, std::string password,
+                                              std::chrono::milliseconds deadline, Done done)
 {
     auto shared = std::make_shared<Shared>();
     std::shared_ptr<XmppSignIn> attempt(new XmppSignIn(shared));
+    const auto giveUpAt = std::chrono::steady_clock::now() + deadline;
     try
     {
-        std::thread([shared, account, password = std::move(password), done]() mutable
+        std::thread([shared, account, password = std::move(password), giveUpAt, done]() mutable
         {
             auto stream = std::make_unique<StropheStream>(account, password);
             std::fill(password.begin(), password.end(), '\0');
-            SignIn(shared, *stream);
+            SignIn(shared, *stream, giveUpAt);
             if ( shared->abandoned )
                 return; // the stream goes here, on this thread
             HandOver(shared, std::move(stream), done);

@@ -8,6 +8,7 @@
 
 #include "messaging/xmpp/StropheStream.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +21,10 @@ public:
     using Done = std::function<void(std::unique_ptr<StropheStream> stream)>;
 
     // Starts at once. Without an application object, or when no thread can
-    // be made, `done` gets a stream that is over.
-    static std::shared_ptr<XmppSignIn> Start(const XmppAccount& account, std::string password, Done done);
+    // be made, `done` gets a stream that is over. An attempt that has not
+    // signed in within `deadline` is given up (its stream over, timed out).
+    static std::shared_ptr<XmppSignIn> Start(const XmppAccount& account, std::string password,
+                                             std::chrono::milliseconds deadline, Done done);
     // The attempt's thread lets go of its stream at its next turn and ends;
     // `done` is not called. Never waits for the thread.
     ~XmppSignIn();

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +18,16 @@ namespace XmppStanza
 
 inline constexpr char JingleMessageNs[] = "urn:xmpp:jingle-message:0";
 inline constexpr char PingNs[] = "urn:xmpp:ping";
+inline constexpr char DelayNs[] = "urn:xmpp:delay";
+inline constexpr char HintsNs[] = "urn:xmpp:hints";
 
 // Text as XML character data or attribute value, UTF-8.
 std::string Escape(const wxString& text);
 
-std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body);
+// With noStore the servers are asked not to keep it for a recipient that is
+// offline: a command is meant for now or never.
+std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body,
+                        bool noStore = false);
 // type: "subscribe", "subscribed", "unsubscribed" ...
 std::string Presence(const wxString& type, const wxString& to);
 // element: "propose", "proceed", "retract", "reject", "finish".
@@ -34,6 +40,10 @@ class Received;
 std::string IqResult(const Received& request);
 // The error of a request that nobody here serves (service-unavailable, cancel).
 std::string IqServiceUnavailable(const Received& request);
+
+// A date and time as XMPP writes them ("2026-12-16T09:30:00Z", with or
+// without fractions of a second, with "Z" or an offset such as "+01:00").
+std::optional<std::chrono::system_clock::time_point> ParseDateTime(const wxString& text);
 
 // A received stanza. Attributes missing from it read as empty.
 class Received
@@ -53,6 +63,8 @@ public:
     }
     // The text of the first child element of that name, or nothing.
     std::optional<wxString> ChildText(const char* name) const;
+    // The stamp of a delayed delivery (a server kept the stanza for us), or nothing.
+    std::optional<wxString> DelayStamp() const;
 
 private:
     std::shared_ptr<const XmppElement> m_root;

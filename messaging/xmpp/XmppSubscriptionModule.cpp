@@ -8,15 +8,29 @@ bool XmppSubscriptionModule::Handle(const XmppInbound& inbound)
         return false;
     if ( inbound.fromServer )
         return true;
-    const wxString to = inbound.from.Bare();
-    if ( !(m_policy && m_policy(inbound.from)) )
+    switch ( m_policy ? m_policy(inbound.from) : Answer::Refuse )
     {
-        m_outlet.Send(XmppStanza::Presence("unsubscribed", to));
-        return true;
+        case Answer::Grant:
+            Grant(inbound.from);
+            break;
+        case Answer::Refuse:
+            Refuse(inbound.from);
+            break;
+        case Answer::Later:
+            break;
     }
-    m_outlet.Send(XmppStanza::Presence("subscribed", to));
-    m_outlet.Send(XmppStanza::Presence("subscribe", to));
     return true;
+}
+
+void XmppSubscriptionModule::Grant(const Jid& from)
+{
+    m_outlet.Send(XmppStanza::Presence("subscribed", from.Bare()));
+    m_outlet.Send(XmppStanza::Presence("subscribe", from.Bare()));
+}
+
+void XmppSubscriptionModule::Refuse(const Jid& from)
+{
+    m_outlet.Send(XmppStanza::Presence("unsubscribed", from.Bare()));
 }
 
 void XmppSubscriptionModule::AskMissing(const std::vector<Jid>& wanted, const XmppRosterModule& roster)

@@ -79,7 +79,7 @@ TEST(MessagingBackendTest, AnXmppAccountWithoutAUsableJidIsRefusedBeforeAnyConne
     const auto config = ConfigOf("[Account]\nbackend=xmpp\njid=alice\n");
     try
     {
-        MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf");
+        MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf", {});
         ADD_FAILURE() << "accepted a JID without a domain";
     }
     catch ( const BackendChoiceError& error )
@@ -89,7 +89,7 @@ TEST(MessagingBackendTest, AnXmppAccountWithoutAUsableJidIsRefusedBeforeAnyConne
     }
 }
 
-TEST(MessagingBackendTest, AQuestionOffersItsTwoAnswersWithTheFirstAsDefault)
+TEST(MessagingBackendTest, AQuestionOffersItsTwoAnswersWithTheCautiousOneAsDefault)
 {
     TestingSupport::MessageBoxRecorder boxes;
     boxes.AnswerYesNoWith(wxID_NO);
@@ -98,7 +98,7 @@ TEST(MessagingBackendTest, AQuestionOffersItsTwoAnswersWithTheFirstAsDefault)
     EXPECT_EQ("gate@example.org asks to be added to your contacts", boxes.Boxes()[0].message);
     EXPECT_EQ("Message", boxes.Boxes()[0].caption);
     EXPECT_TRUE(boxes.Boxes()[0].style & wxYES_NO);
-    EXPECT_FALSE(boxes.Boxes()[0].style & wxNO_DEFAULT);
+    EXPECT_TRUE(boxes.Boxes()[0].style & wxNO_DEFAULT);
 }
 
 } // anonymous namespace

@@ -74,14 +74,16 @@ protected:
         if ( trustTheCa )
             settings.account.cafile = s_server->CaFile().utf8_string();
         settings.passwordFile = PasswordFile(password);
+        MySkinFrameSetup setup = FastSetup();
         XmppFactoryHooks hooks;
         hooks.client.tellUser = ShowUserMessage;
         hooks.client.askUser = [](const wxString& question) { return AskUser(question, "Accept", "Decline"); };
+        hooks.client.isGateway = [store = setup.gatewayStore](const wxString& handle)
+        { return store->IsGateway(handle); };
         XmppLinkTiming timing;
         timing.firstRetry = std::chrono::milliseconds(200);
         timing.longestRetry = std::chrono::milliseconds(1000);
 
-        MySkinFrameSetup setup = FastSetup();
         setup.clientFactory = MakeXmppClientFactory(settings, hooks, timing);
         return setup;
     }

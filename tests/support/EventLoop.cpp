@@ -20,6 +20,9 @@ public:
 
     void Notify() override
     {
+        // A loop nested in this one (a modal box's) ends first.
+        if ( !m_loop.IsRunning() )
+            return;
         if ( m_condition() || m_watch.Time() >= m_timeoutMs )
             m_loop.Exit();
     }

@@ -70,8 +70,11 @@ protected:
         hooks.askUser = [this](const wxString& question)
         {
             m_asked.push_back(question);
+            if ( m_whileAsking )
+                m_whileAsking();
             return m_answer;
         };
+        hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
         XmppLinkTiming timing;
         timing.firstRetry = std::chrono::milliseconds(200);
         timing.longestRetry = std::chrono::milliseconds(800);
@@ -132,6 +135,8 @@ protected:
     std::vector<wxString> m_told;
     std::vector<wxString> m_asked;
     bool m_answer = true;
+    // Runs while a question is open, as the loop of a modal box would.
+    std::function<void()> m_whileAsking;
 };
 
 XmppServer* XmppClientTest::s_server = nullptr;
@@ -181,16 +186,35 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
     EXPECT_TRUE(RunLoopUntil([&] { return client->Friends()->Item(1)->OnlineStatus() == 4; }, 10000));
 }
 
-TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
+// The question is asked after the stream's turn, so the stream goes on while
+// it is open; one question per address, and none after a no.
+TEST_F(XmppClientTest, ADeclinedStrangerIsAskedAboutOnceStaysOutAndIsNotHeard)
 {
-    m_answer = false;
+    auto gate = Peer("gate");
     auto stranger = Peer("stranger");
-    auto client = Client("alice-pw");
-    client->Attach(ClientProtocolVersion, false);
-    ASSERT_TRUE(RunLoopUntil([&] { return client->AttachmentStatus() == AttachSuccess; }, 10000));
+    auto client = ClientWithGateway(*gate);
+    m_asked.clear();
+    m_answer = false;
+    bool heardTheGatewayWhileAsking = false;
+    m_whileAsking = [&]
+    {
+        for ( int i = 0; i < 3; ++i )
+            stranger->Send(XmppStanza::Presence("subscribe", "alice@localhost"));
+        gate->Send(XmppStanza::ChatMessage("alice@localhost", "g1", "Cam2 is selected!!!"));
+        heardTheGatewayWhileAsking = RunLoopUntil([&]
+        {
+            return !m_events->messages.empty()
+                   && m_events->messages.back().first == "gate@localhost: Cam2 is selected!!!";
+        }, 10000);
+    };
 
     stranger->Send(XmppStanza::Presence("subscribe", "alice@localhost"));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_asked.empty(); }, 10000));
+    EXPECT_TRUE(heardTheGatewayWhileAsking);
+    ASSERT_TRUE(stranger->WaitFor([](const XmppStanza::Received& s) { return s.Type() == "unsubscribed"; }));
+    m_whileAsking = nullptr;
+    m_events->messages.clear();
+    stranger->Send(XmppStanza::Presence("subscribe", "alice@localhost"));
     stranger->Send(XmppStanza::ChatMessage("alice@localhost", "s1", "Cam1 is selected!!!"));
     stranger->Send(XmppStanza::JingleMessage("alice@localhost", "propose", "call-s"));
     // Once the server has answered the stranger's ping it has handed on what
@@ -202,6 +226,7 @@ TEST_F(XmppClientTest, ADeclinedStrangerStaysOutAndIsNotHeard)
 
     const std::vector<wxString> contacts = Contacts(*client);
     EXPECT_EQ(contacts.end(), std::find(contacts.begin(), contacts.end(), "stranger@localhost"));
+    EXPECT_EQ(std::vector<wxString>{ "stranger@localhost asks to be added to your contacts" }, m_asked);
     EXPECT_EQ(ChatMessageSending, m_events->messages[0].second);
     EXPECT_EQ(ChatMessageSent, m_events->messages[1].second);
     EXPECT_TRUE(m_events->calls.empty());

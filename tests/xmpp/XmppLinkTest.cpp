@@ -119,16 +119,52 @@ TEST(XmppLinkTest, NeitherSendingNorGoingWaitsForAStalledServer)
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
 }
 
-TEST(XmppLinkTest, RetryPauseDoublesUpToTheLongestAndStartsAfreshAfterASignIn)
+TEST(XmppLinkTest, AnAttemptThatStallsIsGivenUpAtItsDeadlineAndTriedAgain)
 {
+    SilentServer server;
+    ASSERT_NE(0, server.Port());
     XmppLinkTiming timing;
-    timing.firstRetry = std::chrono::milliseconds(1000);
-    timing.longestRetry = std::chrono::milliseconds(5000);
-    XmppRetryPolicy policy(timing);
+    timing.signInDeadline = std::chrono::milliseconds(300);
+    timing.firstRetry = std::chrono::milliseconds(50);
+    Heard heard;
+    XmppLink link(AccountAt(server.Port()), "pw", [&](const XmppLinkEvent& event)
+    {
+        heard.states.push_back(event.state);
+        heard.reasons.push_back(event.reason);
+    }, timing);
+    const Clock::time_point started = Clock::now();
+    link.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return heard.states.size() >= 3; }, 5000));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_EQ((std::vector<XmppLinkState>{ XmppLinkState::Connecting, XmppLinkState::Waiting,
+                                           XmppLinkState::Connecting }),
+              std::vector<XmppLinkState>(heard.states.begin(), heard.states.begin() + 3));
+    EXPECT_EQ("The server localhost took too long to sign us in", heard.reasons[1]);
+}
+
+// The pause doubles up to the longest, is spread by a quarter either way, and
+// goes back to the first only after a session that lasted.
+TEST(XmppLinkTest, RetryPauseGrowsWithJitterAndStartsAfreshOnlyAfterASteadySession)
+{
+    using std::chrono::milliseconds;
+    XmppLinkTiming timing;
+    timing.firstRetry = milliseconds(1000);
+    timing.longestRetry = milliseconds(5000);
+    timing.steadySession = milliseconds(60000);
+    double random = 0.5;
+    XmppRetryPolicy policy(timing, [&] { return random; });
+    const XmppRetryPolicy::Clock::time_point now;
     std::vector<long long> pauses;
     for ( int i = 0; i < 5; ++i )
-        pauses.push_back(policy.NextPause().count());
+        pauses.push_back(policy.NextPause(now).count());
     EXPECT_EQ((std::vector<long long>{ 1000, 2000, 4000, 5000, 5000 }), pauses);
-    policy.SignedIn();
-    EXPECT_EQ(1000, policy.NextPause().count());
+
+    // A server that signs us in and drops us at once keeps the long pause.
+    policy.SignedIn(now);
+    EXPECT_EQ(5000, policy.NextPause(now + milliseconds(59000)).count());
+    policy.SignedIn(now);
+    random = 0.0;
+    EXPECT_EQ(750, policy.NextPause(now + milliseconds(60000)).count());
+    random = 1.0;
+    EXPECT_EQ(2500, policy.NextPause(now).count());
 }

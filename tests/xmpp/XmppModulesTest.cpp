@@ -29,8 +29,10 @@ public:
     void Send(const std::string& xml) override { sent.push_back(xml); }
     wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
     const Jid& Me() const override { return m_me; }
+    void DropStream(const wxString& reason) override { dropped.push_back(reason); }
 
     std::vector<std::string> sent;
+    std::vector<wxString> dropped;
 
 private:
     Jid m_me{ "alice@localhost" };
@@ -141,8 +143,18 @@ TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
     };
     RecordingOutlet outlet;
     std::vector<Told> told;
-    XmppCallModule calls(outlet, true, [&](const XmppCallModule::Call& call, int status)
+    XmppCallModule calls(outlet, [](const Jid& from) { return from.SameContact("gate@localhost"); },
+                         [&](const XmppCallModule::Call& call, int status)
                          { told.push_back({ call.partner.Full(), status }); });
+
+    // Only those the owner accepts get an answer; the others are rejected.
+    EXPECT_TRUE(Feed(calls, JingleSignal("stranger@localhost/x", "propose", "s1")));
+    EXPECT_EQ(std::vector<std::string>{ "<message to='stranger@localhost/x'><reject "
+                                        "xmlns='urn:xmpp:jingle-message:0' id='s1'/></message>" },
+              outlet.sent);
+    EXPECT_TRUE(calls.Calls().empty());
+    EXPECT_TRUE(told.empty());
+    outlet.sent.clear();
 
     EXPECT_TRUE(Feed(calls, JingleSignal("GATE@localhost/box", "propose", "c1")));
     EXPECT_EQ(std::vector<std::string>{ "<message to='GATE@localhost/box'><proceed "
@@ -174,6 +186,17 @@ TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
 
     // A message without a signal is not the calls'.
     EXPECT_FALSE(Feed(calls, Element("message", { { "from", "gate@localhost/box" } }, { Element("body") })));
+
+    // A few calls at most: one proposal too many is rejected, and our own
+    // proposal finishes the oldest call first.
+    for ( int i = 0; i <= static_cast<int>(XmppCallModule::MaxCalls); ++i )
+        Feed(calls, JingleSignal(wxString::Format("gate@localhost/r%d", i).utf8_string(), "propose",
+                                 wxString::Format("p%d", i).utf8_string()));
+    EXPECT_EQ(XmppCallModule::MaxCalls, calls.Calls().size());
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("<reject"));
+    calls.Propose(Jid("owner@localhost/desk"));
+    EXPECT_EQ(XmppCallModule::MaxCalls, calls.Calls().size());
+    EXPECT_EQ("p1", calls.Calls().front().id);
 }
 
 TEST(XmppModulesTest, EachLinkStateHasOneAttachmentStatus)
