@@ -7,14 +7,6 @@ XmppChatModule::XmppChatModule(XmppOutlet& outlet, Hooks hooks, Options options)
 {
 }
 
-bool XmppChatModule::IsStale(const std::optional<wxString>& delayStamp, std::chrono::system_clock::time_point now)
-{
-    if ( !delayStamp )
-        return false;
-    const auto sent = XmppStanza::ParseDateTime(*delayStamp);
-    return !sent || now - *sent > StaleAfter;
-}
-
 bool XmppChatModule::Handle(const XmppInbound& inbound)
 {
     const XmppStanza::Received& stanza = inbound.stanza;
@@ -31,7 +23,7 @@ bool XmppChatModule::Handle(const XmppInbound& inbound)
     const std::optional<wxString> body = stanza.ChildText("body");
     if ( !body || stanza.Type() == "error" || stanza.Type() == "groupchat" )
         return false;
-    if ( m_hooks.stale && IsStale(stanza.DelayStamp(), std::chrono::system_clock::now()) )
+    if ( m_hooks.stale && stanza.Child("delay", XmppStanza::DelayNs) )
         m_hooks.stale(inbound.from, *body);
     else if ( m_hooks.received )
         m_hooks.received(inbound.from, *body);

@@ -8,9 +8,9 @@
 // stays unanswered means the stream is dead: it is dropped and signed in
 // again.
 //
-// A message that a server kept for us while we were away carries the time
-// it was sent (a delay stamp); one older than StaleAfter, or whose stamp
-// cannot be read, is stale, and an owner that says so hears of it apart.
+// A message that a server kept for us while we were away carries a delay
+// stamp: it is stale, meant for a moment that has passed, and an owner that
+// says so hears of it apart.
 
 #include "messaging/xmpp/XmppModule.h"
 
@@ -48,7 +48,6 @@ public:
 
     // How long after a message the server is asked whether it has it.
     static const int AckDelayMs = 50;
-    static constexpr std::chrono::seconds StaleAfter{30};
     static constexpr size_t MaxUnacknowledged = 1000;
 
     XmppChatModule(XmppOutlet& outlet, Hooks hooks, Options options);
@@ -60,9 +59,6 @@ public:
 
     // The message's number, for acknowledged.
     unsigned Send(const Jid& to, const wxString& body);
-
-    // Whether a message with that delay stamp (none: not delayed) is stale at now.
-    static bool IsStale(const std::optional<wxString>& delayStamp, std::chrono::system_clock::time_point now);
 
 private:
     class AckTimer : public wxTimer

@@ -1,9 +1,5 @@
 #include "messaging/xmpp/XmppStanza.h"
 
-#include <cctype>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 
 namespace XmppStanza
 {
@@ -104,55 +100,10 @@ std::string IqServiceUnavailable(const Received& request)
                                             "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
 }
 
-std::optional<std::chrono::system_clock::time_point> ParseDateTime(const wxString& text)
-{
-    const std::string bytes = text.utf8_string();
-    std::tm fields{};
-    int consumed = 0;
-    if ( std::sscanf(bytes.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
-                     &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &consumed) != 6
-         || consumed != 19 )
-        return std::nullopt;
-    const bool inRange = fields.tm_mon >= 1 && fields.tm_mon <= 12 && fields.tm_mday >= 1 && fields.tm_mday <= 31
-                         && fields.tm_hour <= 23 && fields.tm_min <= 59 && fields.tm_sec <= 60;
-    if ( !inRange )
-        return std::nullopt;
-    const char* rest = bytes.c_str() + consumed;
-    if ( *rest == '.' )
-    {
-        do
-            ++rest;
-        while ( std::isdigit(static_cast<unsigned char>(*rest)) );
-    }
-    long offsetSeconds = 0;
-    if ( (rest[0] == '+' || rest[0] == '-') && std::strlen(rest) == 6 && rest[3] == ':' )
-    {
-        int hours = 0, minutes = 0;
-        if ( std::sscanf(rest + 1, "%2d:%2d", &hours, &minutes) != 2 || hours > 23 || minutes > 59 )
-            return std::nullopt;
-        offsetSeconds = (rest[0] == '+' ? 1 : -1) * (hours * 3600L + minutes * 60L);
-    }
-    else if ( std::strcmp(rest, "Z") != 0 )
-    {
-        return std::nullopt;
-    }
-    fields.tm_year -= 1900;
-    fields.tm_mon -= 1;
-    const time_t utc = timegm(&fields);
-    return std::chrono::system_clock::from_time_t(utc - offsetSeconds);
-}
-
 std::optional<wxString> Received::ChildText(const char* name) const
 {
     if ( const XmppElement* child = Child(name) )
         return wxString::FromUTF8(child->text);
-    return std::nullopt;
-}
-
-std::optional<wxString> Received::DelayStamp() const
-{
-    if ( const XmppElement* delay = Child("delay", DelayNs) )
-        return delay->Attribute("stamp");
     return std::nullopt;
 }
 

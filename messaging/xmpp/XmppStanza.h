@@ -8,7 +8,6 @@
 
 #include <wx/string.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +40,6 @@ std::string IqResult(const Received& request);
 // The error of a request that nobody here serves (service-unavailable, cancel).
 std::string IqServiceUnavailable(const Received& request);
 
-// A date and time as XMPP writes them ("2026-12-16T09:30:00Z", with or
-// without fractions of a second, with "Z" or an offset such as "+01:00").
-std::optional<std::chrono::system_clock::time_point> ParseDateTime(const wxString& text);
-
 // A received stanza. Attributes missing from it read as empty.
 class Received
 {
@@ -63,8 +58,6 @@ public:
     }
     // The text of the first child element of that name, or nothing.
     std::optional<wxString> ChildText(const char* name) const;
-    // The stamp of a delayed delivery (a server kept the stanza for us), or nothing.
-    std::optional<wxString> DelayStamp() const;
 
 private:
     std::shared_ptr<const XmppElement> m_root;

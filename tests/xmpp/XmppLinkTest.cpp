@@ -1,50 +1,23 @@
 // The link as its owner's event loop sees it: nothing it does waits for the
 // network, and its listener only ever hears from it out of the loop.
 
+#include "XmppServer.h"
+
 #include "messaging/xmpp/XmppLink.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <vector>
 
 using TestingSupport::RunLoopUntil;
+using TestingSupport::SilentServer;
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
-// A TCP port on 127.0.0.1 that takes connections into its backlog and never
-// says a word: a server that stalls after the handshake.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if ( bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 4) == 0
-             && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 )
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(m_socket); }
-
-    unsigned short Port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    unsigned short m_port = 0;
-};
 
 XmppAccount AccountAt(unsigned short port)
 {

@@ -48,6 +48,23 @@ unsigned short FreeLocalPort()
     return port;
 }
 
+SilentServer::SilentServer()
+{
+    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if ( bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 4) == 0
+         && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 )
+        m_port = ntohs(address.sin_port);
+}
+
+SilentServer::~SilentServer()
+{
+    close(m_socket);
+}
+
 XmppServer::XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts)
 {
     m_folder = wxFileName::CreateTempFileName("vantor-xmpp");

@@ -44,4 +44,23 @@ private:
 // A TCP port on 127.0.0.1 that nobody listens on right now.
 unsigned short FreeLocalPort();
 
+// A TCP port on 127.0.0.1 that takes connections into its backlog and never
+// says a word: a server that stalls after the handshake.
+class SilentServer
+{
+public:
+    SilentServer();
+    ~SilentServer();
+
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    // 0 when no port could be had.
+    unsigned short Port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    unsigned short m_port = 0;
+};
+
 } // namespace TestingSupport
