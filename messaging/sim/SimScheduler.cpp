@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// The longest wait a timer is armed for. Without a display, wx counts a
+// timer's interval in microseconds in an int: one of more than about 35
+// minutes goes off at once, again and again, and keeps the event loop from
+// ever finishing. A far action is reached by waking on the way.
+const std::chrono::milliseconds LongestTimerWait = std::chrono::minutes(30);
+
+} // anonymous namespace
+
 SimScheduler::SimScheduler(std::shared_ptr<SimClock> clock)
     : m_clock(std::move(clock))
 {
@@ -63,7 +74,7 @@ void SimScheduler::Rearm()
     // A clock that moves only when told rearms us when it moves; a wx timer
     // would wait for real time.
     if ( m_clock->RunsByItself() )
-        Start(static_cast<int>(wait.count()), wxTIMER_ONE_SHOT);
+        Start(static_cast<int>(std::min(wait, LongestTimerWait).count()), wxTIMER_ONE_SHOT);
 }
 
 SimScheduler::Turn::Turn(SimScheduler& scheduler)

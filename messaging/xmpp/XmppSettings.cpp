@@ -1,14 +1,17 @@
 #include "messaging/xmpp/XmppSettings.h"
 
 #include <wx/config.h>
-#include <wx/ffile.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <libsecret/secret.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -24,6 +27,42 @@ const SecretSchema* AccountSchema()
         return &value;
     }();
     return schema;
+}
+
+struct DescriptorCloser
+{
+    int fd;
+    ~DescriptorCloser() { close(fd); }
+};
+
+// Where a password file is read into: of a fixed size, so that no growing
+// copy is left behind unwiped, and wiped when it goes.
+struct PasswordBuffer
+{
+    std::array<char, 1024> bytes;
+    ~PasswordBuffer() { explicit_bzero(bytes.data(), bytes.size()); }
+};
+
+// Reads until the end of the first line (\n or \r), of the file or of the
+// buffer; the length of the line, or -1 when reading failed.
+ssize_t ReadFirstLine(int fd, PasswordBuffer& buffer)
+{
+    char* const begin = buffer.bytes.data();
+    size_t filled = 0;
+    while ( filled < buffer.bytes.size() )
+    {
+        const ssize_t got = read(fd, begin + filled, buffer.bytes.size() - filled);
+        if ( got < 0 && errno == EINTR )
+            continue;
+        if ( got <= 0 )
+            return got < 0 ? -1 : static_cast<ssize_t>(filled);
+        char* const end = begin + filled + got;
+        char* const lineEnd = std::find_if(begin + filled, end, [](char c) { return c == '\n' || c == '\r'; });
+        if ( lineEnd != end )
+            return lineEnd - begin;
+        filled += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
 }
 
 wxString Problem(const wxString& where, const wxString& key, const wxString& what)
@@ -102,19 +141,41 @@ bool StorePasswordInKeyring(const std::string& jid, const std::string& password)
 
 std::string ReadPasswordFile(const wxString& path)
 {
+    const wxString file = "The password file " + path;
+    const auto cannotRead = [&file](int error)
+    {
+        return XmppSettingsError(file + " cannot be read: " + wxString(std::strerror(error)));
+    };
+    // Not following a link, so that what is checked is the file itself; not
+    // waiting for a writer, should the name be a pipe.
+    const int fd = open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if ( fd < 0 )
+    {
+        if ( errno == ELOOP )
+            throw XmppSettingsError(file + " is a symbolic link; name the file itself and try again");
+        throw cannotRead(errno);
+    }
+    const DescriptorCloser closer{ fd };
+
+    // The descriptor, not the name: what is checked is what is read.
     struct stat info;
-    if ( stat(path.fn_str(), &info) != 0 )
-        throw XmppSettingsError("The password file " + path + " cannot be read");
+    if ( fstat(fd, &info) != 0 )
+        throw cannotRead(errno);
+    if ( !S_ISREG(info.st_mode) )
+        throw XmppSettingsError(file + " is not a regular file; name a file that holds the password and try again");
+    if ( info.st_uid != geteuid() )
+        throw XmppSettingsError(file + " belongs to another user; make it the program's own (chown) and try again");
     if ( info.st_mode & (S_IRWXG | S_IRWXO) )
-        throw XmppSettingsError("The password file " + path
-                                + " may be read by others; make it private (chmod 600) and try again");
-    wxString text;
-    wxLogNull quiet;
-    wxFFile file(path, "rb");
-    if ( !file.IsOpened() || !file.ReadAll(&text, wxConvUTF8) )
-        throw XmppSettingsError("The password file " + path + " cannot be read");
-    const wxString firstLine = text.BeforeFirst('\n').BeforeFirst('\r');
-    if ( firstLine.empty() )
-        throw XmppSettingsError("The password file " + path + " is empty");
-    return firstLine.utf8_string();
+        throw XmppSettingsError(file + " may be read by others; make it private (chmod 600) and try again");
+
+    PasswordBuffer buffer;
+    const ssize_t length = ReadFirstLine(fd, buffer);
+    if ( length < 0 )
+        throw cannotRead(errno);
+    if ( static_cast<size_t>(length) == buffer.bytes.size() )
+        throw XmppSettingsError(wxString::Format("%s has a first line longer than %zu bytes", file,
+                                                 buffer.bytes.size() - 1));
+    if ( length == 0 )
+        throw XmppSettingsError(file + " is empty");
+    return std::string(buffer.bytes.data(), static_cast<size_t>(length));
 }

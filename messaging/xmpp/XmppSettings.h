@@ -40,5 +40,6 @@ bool KeyringAvailable();
 std::optional<std::string> PasswordFromKeyring(const std::string& jid);
 // Stores it there; false when there is no keyring to store it in.
 bool StorePasswordInKeyring(const std::string& jid, const std::string& password);
-// The first line of a password file. A file that others may read is refused.
+// The first line of a password file: a regular file (not a link to one) of
+// the user the program runs as, which nobody else may read or change.
 std::string ReadPasswordFile(const wxString& path);

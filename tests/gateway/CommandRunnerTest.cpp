@@ -1,7 +1,9 @@
-// The programs run for the gateway's actions: outcomes, the time limit,
-// camera numbers, and arguments that reach the program untouched by any
-// shell.
+// The programs run for the gateway's actions: outcomes, the time limit
+// (SIGTERM first, SIGKILL later), cancelling, camera numbers, arguments that
+// reach the program untouched by any shell, and the little of the
+// environment that reaches it.
 
+#include "base/WholeFile.h"
 #include "gateway/CommandRunner.h"
 #include "support/EventLoop.h"
 #include "support/InputBarrier.h"
@@ -12,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <set>
+#include <signal.h>
+#include <thread>
 
 using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopFor;
@@ -22,11 +29,70 @@ using TestingSupport::TempDir;
 namespace
 {
 
-const std::atomic<bool> NotCancelled{false};
-
 CommandOutcome RunNow(const std::vector<wxString>& words, int limitMs = 5000)
 {
-    return RunCommand(words, std::chrono::milliseconds(limitMs), NotCancelled);
+    const CommandCancel notCancelled;
+    return RunCommand(words, std::chrono::milliseconds(limitMs), notCancelled);
+}
+
+// Sets (or, given nullptr, unsets) variables of the test's own environment
+// for as long as it lives.
+class EnvironmentChange
+{
+public:
+    explicit EnvironmentChange(const std::map<std::string, const char*>& changes)
+    {
+        for ( const auto& [name, value] : changes )
+        {
+            const char* const previous = std::getenv(name.c_str());
+            m_previous[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
+            Set(name, value);
+        }
+    }
+    ~EnvironmentChange()
+    {
+        for ( const auto& [name, value] : m_previous )
+            Set(name, value ? value->c_str() : nullptr);
+    }
+
+private:
+    static void Set(const std::string& name, const char* value)
+    {
+        if ( value )
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    std::map<std::string, std::optional<std::string>> m_previous;
+};
+
+// Ignoring SIGCHLD has the system reap every child by itself.
+class ChildrenReapedBySystem
+{
+public:
+    ChildrenReapedBySystem()
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGCHLD, &ignore, &m_previous);
+    }
+    ~ChildrenReapedBySystem() { sigaction(SIGCHLD, &m_previous, nullptr); }
+
+private:
+    struct sigaction m_previous{};
+};
+
+wxString Contents(const wxString& path)
+{
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return wxString::FromUTF8(bytes);
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
 std::set<wxString> FilesIn(const wxString& folder)
@@ -59,6 +125,14 @@ TEST(CommandRunnerTest, TellsSuccessFromEachKindOfFailure)
     }
 }
 
+TEST(CommandRunnerTest, AProgramThatCannotBeWaitedForHasFailed)
+{
+    const ChildrenReapedBySystem reaped;
+    const CommandOutcome outcome = RunNow({ "true" });
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ("could not be waited for (No child processes)", outcome.problem);
+}
+
 TEST(CommandRunnerTest, AProgramOverItsTimeIsKilledWithWhatItStarted)
 {
     TempDir dir;
@@ -69,10 +143,83 @@ TEST(CommandRunnerTest, AProgramOverItsTimeIsKilledWithWhatItStarted)
     const auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ("took longer than 200 ms and was killed", outcome.problem);
+    EXPECT_EQ("took longer than 200 ms and was stopped with SIGTERM", outcome.problem);
     EXPECT_LT(took, std::chrono::seconds(2));
     RunLoopFor(800); // past the half second after which the child would write
     EXPECT_FALSE(wxFileName::FileExists(late)) << "the program's child outlived it";
+}
+
+TEST(CommandRunnerTest, AProgramOverItsTimeIsAskedToStopAndKilledWhenItDoesNot)
+{
+    TempDir dir;
+    const wxString mark = dir.File("mark");
+    // "wait" gives way to the trap; "sleep" would hold it back.
+    const wxString stopsOnTerm = "trap 'echo stopping > \"$0\"; exit 3' TERM; sleep 5 & wait";
+    // Ignored by the shell, TERM is ignored by its sleep too.
+    const wxString ignoresTerm = "trap '' TERM; sleep 5 & wait";
+
+    auto start = std::chrono::steady_clock::now();
+    CommandOutcome outcome = RunNow({ "sh", "-c", stopsOnTerm, mark }, 200);
+    EXPECT_EQ("took longer than 200 ms and was stopped with SIGTERM", outcome.problem);
+    EXPECT_LT(Since(start), CommandTermGrace);
+    EXPECT_EQ("stopping\n", Contents(mark));
+
+    start = std::chrono::steady_clock::now();
+    outcome = RunNow({ "sh", "-c", ignoresTerm }, 200);
+    EXPECT_EQ("took longer than 200 ms and was killed with SIGKILL, as SIGTERM did not stop it within 2000 ms",
+              outcome.problem);
+    EXPECT_GE(Since(start), std::chrono::milliseconds(200) + CommandTermGrace);
+    EXPECT_LT(Since(start), std::chrono::milliseconds(200) + CommandTermGrace + std::chrono::seconds(2));
+}
+
+TEST(CommandRunnerTest, ACancelledProgramStopsAtOnce)
+{
+    TempDir dir;
+    const wxString started = dir.File("started");
+    CommandCancel cancel;
+    CommandOutcome outcome;
+    std::thread running([&]
+    {
+        outcome = RunCommand({ "sh", "-c", "touch \"$0\"; exec sleep 30", started }, std::chrono::seconds(30), cancel);
+    });
+    const bool didStart = RunLoopUntil([&] { return wxFileName::FileExists(started); });
+    const auto start = std::chrono::steady_clock::now();
+    cancel.Cancel();
+    running.join();
+    ASSERT_TRUE(didStart);
+    EXPECT_LT(Since(start), CommandCancelGrace);
+    EXPECT_EQ("was cancelled and was stopped with SIGTERM", outcome.problem);
+}
+
+TEST(CommandRunnerTest, TheProgramGetsOnlyPathLanguageAndHome)
+{
+    TempDir dir;
+    const wxString output = dir.File("env");
+    // The shell adds PWD of its own; env then shows what it was given.
+    const auto environmentSeen = [&]
+    {
+        EXPECT_TRUE(RunNow({ "/bin/sh", "-c", "exec /usr/bin/env > \"$0\"", output }).succeeded);
+        wxArrayString lines = wxSplit(Contents(output).Trim(), '\n');
+        lines.Sort();
+        std::vector<wxString> seen;
+        for ( const wxString& line : lines )
+        {
+            if ( !line.StartsWith("PWD=") )
+                seen.push_back(line);
+        }
+        return seen;
+    };
+
+    {
+        const EnvironmentChange change({ { "PATH", "/usr/bin:/bin:/opt/camera/bin" }, { "LANG", "de_DE.UTF-8" },
+                                         { "HOME", "/home/gate" }, { "GATEWAY_TOKEN", "secret" } });
+        EXPECT_EQ((std::vector<wxString>{ "HOME=/home/gate", "LANG=de_DE.UTF-8", "PATH=/usr/bin:/bin:/opt/camera/bin" }),
+                  environmentSeen());
+    }
+    {
+        const EnvironmentChange change({ { "PATH", nullptr }, { "LANG", nullptr }, { "HOME", nullptr } });
+        EXPECT_EQ((std::vector<wxString>{ "PATH=/usr/local/bin:/usr/bin:/bin" }), environmentSeen());
+    }
 }
 
 TEST(CommandRunnerTest, ArgumentsReachTheProgramAsWrittenWithTheCameraNumber)
@@ -105,17 +252,23 @@ TEST(CommandRunnerTest, OutcomesArriveInOrderFromTheEventLoop)
     EXPECT_EQ((std::vector<wxString>{ "exited with status 3", "ok" }), outcomes);
 }
 
+// The gateway quits within a second, even with a program that ignores SIGTERM.
 TEST(CommandRunnerTest, ARunnerThatGoesKillsItsProgramAndCallsNoOneBack)
 {
+    TempDir dir;
+    const wxString started = dir.File("started");
     bool called = false;
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start;
     {
         CommandRunner runner;
-        runner.Run({ "sleep", "30" }, [&](const CommandOutcome&) { called = true; });
+        runner.Run({ "sh", "-c", "trap '' TERM; touch \"$0\"; sleep 30 & wait", started },
+                   [&](const CommandOutcome&) { called = true; });
         runner.Run({ "true" }, [&](const CommandOutcome&) { called = true; });
-        RunLoopFor(100); // time for the first program to start, so the runner goes while it runs
+        // The runner goes while its first program runs.
+        ASSERT_TRUE(RunLoopUntil([&] { return wxFileName::FileExists(started); }));
+        start = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Since(start), std::chrono::seconds(1));
     // The runner's thread has ended: whatever it handed to the loop is queued.
     EXPECT_TRUE(InputBarrier());
     EXPECT_FALSE(called);

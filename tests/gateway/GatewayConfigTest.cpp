@@ -1,7 +1,9 @@
 // The gateway's configuration file: what a good one gives, and what each
-// kind of fault says (the file, the key and what is wrong).
+// kind of fault says (the file, the key and what is wrong); the password
+// file, and what makes one unfit.
 
 #include "gateway/GatewayConfig.h"
+#include "messaging/xmpp/XmppSettings.h"
 #include "support/TempDir.h"
 
 #include <wx/utils.h>
@@ -9,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 using TestingSupport::TempDir;
 
@@ -197,6 +202,73 @@ TEST_F(GatewayConfigTest, ThePasswordComesFromAPrivateFileOrTheKeyring)
     }
     if ( hadBus )
         wxSetEnv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+// Each file is made by its case under its own name; the message shows that
+// name as FILE.
+TEST_F(GatewayConfigTest, OnlyAPrivateRegularFileOfTheUserGivesAPassword)
+{
+    const auto file = [this](const std::string& text, mode_t mode)
+    {
+        return [this, text, mode](const wxString& name)
+        {
+            chmod(m_dir.Write(name, text).fn_str(), mode);
+        };
+    };
+    const wxString target = m_dir.Write("target", "secret\n");
+    chmod(target.fn_str(), 0600);
+
+    const std::string readByOthers = "may be read by others; make it private (chmod 600) and try again";
+    const std::string notRegular = "is not a regular file; name a file that holds the password and try again";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const wxString&)> make;
+        std::string result; // the password, or the message after "The password file FILE "
+    };
+    std::vector<Case> cases = {
+        { "good", file("secret\nignored\n", 0600), "secret" },
+        { "crlf", file("se cret\r\nignored\r\n", 0400), "se cret" },
+        { "unended", file("secret", 0600), "secret" },
+        { "symlink", [&](const wxString& name) { symlink(target.fn_str(), m_dir.File(name).fn_str()); },
+          "is a symbolic link; name the file itself and try again" },
+        { "group-readable", file("secret\n", 0640), readByOthers },
+        { "other-readable", file("secret\n", 0604), readByOthers },
+        { "group-writable", file("secret\n", 0620), readByOthers },
+        { "directory", [&](const wxString& name) { mkdir(m_dir.File(name).fn_str(), 0700); }, notRegular },
+        { "fifo", [&](const wxString& name) { mkfifo(m_dir.File(name).fn_str(), 0600); }, notRegular },
+        { "missing", [](const wxString&) {}, "cannot be read: No such file or directory" },
+        { "empty", file("", 0600), "is empty" },
+        { "empty-first-line", file("\nsecret\n", 0600), "is empty" },
+        { "long", file(std::string(1024, 'x') + "\n", 0600), "has a first line longer than 1023 bytes" },
+    };
+    // Only root can give a file away.
+    if ( geteuid() == 0 )
+    {
+        cases.push_back({ "foreign", [&](const wxString& name)
+                          {
+                              file("secret\n", 0600)(name);
+                              chown(m_dir.File(name).fn_str(), 65534, 65534);
+                          },
+                          "belongs to another user; make it the program's own (chown) and try again" });
+    }
+    for ( const Case& test : cases )
+    {
+        const wxString path = m_dir.File(test.name);
+        test.make(test.name);
+        std::string result;
+        try
+        {
+            result = ReadPasswordFile(path);
+        }
+        catch ( const XmppSettingsError& error )
+        {
+            wxString message = error.Message();
+            EXPECT_TRUE(message.StartsWith("The password file " + path + " ", &message)) << message;
+            result = message.utf8_string();
+        }
+        EXPECT_EQ(test.result, result) << test.name;
+    }
 }
 
 TEST(SplitCommandWordsTest, SplitsLikeAShellWithoutExpandingAnything)

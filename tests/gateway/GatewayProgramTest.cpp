@@ -1,8 +1,8 @@
 // The real vantor-gateway program: against a private XMPP server, with its
 // owner and a stranger signed in beside it, the owner is greeted and
 // answered, in order even in a burst, the stranger is not heard, and SIGTERM
-// stops the program cleanly; a bad command line or configuration stops it
-// at once with status 2 and a reason.
+// stops the program cleanly, at once even while a recording runs; a bad
+// command line or configuration stops it at once with status 2 and a reason.
 
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 extern char** environ;
@@ -50,6 +52,36 @@ bool IsBody(const XmppStanza::Received& stanza, const wxString& body)
     return stanza.Name() == "message" && stanza.ChildText("body") == body;
 }
 
+// The gateway gate@localhost on the server, its password in a private file,
+// obeying owner@localhost and answering at once; more settings may follow.
+wxString WriteConfig(const TempDir& dir, const XmppServer& server, const std::string& more = "")
+{
+    const wxString password = dir.Write("password", "gate-pw\n");
+    chmod(password.utf8_str(), 0600);
+    return dir.Write("gateway.conf",
+        "[Gateway]\n"
+        "jid = gate@localhost\n"
+        "host = 127.0.0.1\n"
+        "port = " + std::to_string(server.Port()) + "\n"
+        "cafile = " + server.CaFile().utf8_string() + "\n"
+        "password_file = " + password.utf8_string() + "\n"
+        "owners = Owner@localhost\n"
+        "cameras_online = 3\n"
+        "greeting_delay_ms = 0\n"
+        "greeting_repeat_ms = 0\n"
+        "reply_delay_ms = 0\n" + more);
+}
+
+// Waits until the peer is sent the body after the first `before` messages.
+bool WaitForBody(TestPeer& peer, const wxString& body, size_t before)
+{
+    return WaitUntil([&]
+    {
+        const std::vector<wxString> bodies = peer.Bodies();
+        return bodies.size() > before && std::find(bodies.begin() + before, bodies.end(), body) != bodies.end();
+    }, 20000);
+}
+
 TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
 {
     XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" }, { "stranger", "stranger-pw" } });
@@ -63,20 +95,7 @@ TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
     ASSERT_TRUE(stranger.WaitOnline());
 
     TempDir dir;
-    const wxString password = dir.Write("password", "gate-pw\n");
-    chmod(password.utf8_str(), 0600);
-    const wxString config = dir.Write("gateway.conf",
-        "[Gateway]\n"
-        "jid = gate@localhost\n"
-        "host = 127.0.0.1\n"
-        "port = " + std::to_string(server.Port()) + "\n"
-        "cafile = " + caFile + "\n"
-        "password_file = " + password.utf8_string() + "\n"
-        "owners = Owner@localhost\n"
-        "cameras_online = 3\n"
-        "greeting_delay_ms = 0\n"
-        "greeting_repeat_ms = 0\n"
-        "reply_delay_ms = 0\n");
+    const wxString config = WriteConfig(dir, server);
     const wxString output = dir.File("output");
     const wxString log = dir.File("gateway.log");
     GatewayProcess gateway({ "--config", config.utf8_string(), "--log", log.utf8_string() }, output);
@@ -124,6 +143,46 @@ TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
     EXPECT_EQ(1, refused.Wait(std::chrono::seconds(20)));
     EXPECT_EQ("vantor-gateway: Signing in to gate@localhost was refused: not authorised\n",
               Contents(output).utf8_string());
+}
+
+// Once a recording runs, the device has work hours away; while a record
+// program runs, the gateway waits for it. Neither keeps SIGTERM from ending
+// the gateway, and the program with it, at once.
+TEST(GatewayProgramTest, SigtermEndsTheProgramAtOnceWhileARecordingRuns)
+{
+    XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" } });
+    ASSERT_TRUE(server.IsRunning());
+    TestPeer owner("owner", "owner-pw", server.Port(), server.CaFile().utf8_string());
+    owner.AcceptSubscriptions();
+    ASSERT_TRUE(owner.WaitOnline());
+
+    TempDir dir;
+    // The record program writes its process number ($$, which exec hands to sleep).
+    const wxString started = dir.File("started");
+    const std::string recordProgram = "[Commands]\nrecord = sh -c \"echo $$ > '" + started.utf8_string()
+                                      + "'; exec sleep 30\"\n";
+    const wxString output = dir.File("output");
+    for ( const std::string& commands : { std::string(), recordProgram } )
+    {
+        const wxString config = WriteConfig(dir, server, commands);
+        size_t before = owner.Bodies().size();
+        GatewayProcess gateway({ "--config", config.utf8_string() }, output);
+        ASSERT_TRUE(gateway.Started());
+        ASSERT_TRUE(WaitForBody(owner, "Cam Status 3", before)) << Contents(output);
+        owner.Send(XmppStanza::ChatMessage("gate@localhost", "c1", "cam1"));
+        ASSERT_TRUE(WaitForBody(owner, "Cam1 is selected!!!", before));
+        before = owner.Bodies().size();
+        owner.Send(XmppStanza::ChatMessage("gate@localhost", "r1", "record"));
+        if ( commands.empty() )
+            ASSERT_TRUE(WaitForBody(owner, "Record Sent", before));
+        else
+            ASSERT_TRUE(WaitUntil([&] { return Contents(started).EndsWith("\n"); }, 10000));
+
+        EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(1))) << commands << Contents(output);
+    }
+    long recorder = 0;
+    ASSERT_TRUE(Contents(started).Trim().ToLong(&recorder));
+    EXPECT_TRUE(kill(static_cast<pid_t>(recorder), 0) != 0 && errno == ESRCH) << "the record program outlived the gateway";
 }
 
 TEST(GatewayProgramTest, ABadCommandLineOrConfigurationExitsWithStatus2AndSaysWhy)

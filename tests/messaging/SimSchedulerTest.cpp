@@ -11,6 +11,7 @@
 #include <wx/app.h>
 
 #include <chrono>
+#include <climits>
 #include <vector>
 
 using TestingSupport::ManualClock;
@@ -31,6 +32,23 @@ TEST(SimSchedulerTest, OnTheSteadyClockActionsRunFromTheEventLoopAfterTheirDelay
     ASSERT_TRUE(RunLoopUntil([&] { return ran.size() == 2; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
     EXPECT_EQ((std::vector<int>{ 1, 2 }), ran);
+}
+
+// A console program's timers count microseconds in an int: armed for hours,
+// one would go off at once, again and again.
+TEST(SimSchedulerTest, AnActionHoursAwayArmsATimerTheToolkitCanCount)
+{
+    SimScheduler scheduler(MakeSteadySimClock());
+    bool ran = false;
+    scheduler.After(std::chrono::hours(3), [&] { ran = true; });
+    EXPECT_TRUE(scheduler.IsRunning());
+    EXPECT_LE(scheduler.GetInterval(), INT_MAX / 1000);
+
+    // Woken on the way, it runs nothing early and waits on.
+    scheduler.Notify();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(scheduler.IsRunning());
+    EXPECT_LE(scheduler.GetInterval(), INT_MAX / 1000);
 }
 
 TEST(SimSchedulerTest, ActionsRunInOrderOfDueTimeEachAtItsOwnTime)
