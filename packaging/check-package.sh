@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package of VantorVideo in build-package/ (Release, no tests,
-# Debian's hardening flags) and checks it as a distribution would: its
-# contents, lintian, the desktop entry and the AppStream metadata. Then it
-# unpacks the package into a temporary root and starts the installed program
-# through its /usr/bin link on a virtual display: the panel must show with its
-# skin, which the program finds beside its real path. Installs what is missing.
+# Builds the Debian packages of VantorVideo in build-package/ (Release, no
+# tests, Debian's hardening flags): vantorvideo, the panel, and vantor-gateway,
+# the camera gateway as a system service. Checks them as a distribution would:
+# what each holds and that they share no file, lintian, the desktop entry and
+# the AppStream metadata. Then it unpacks the panel into a temporary root and
+# starts the installed program through its /usr/bin link on a virtual display:
+# the panel must show with its skin, which the program finds beside its real
+# path. Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -14,83 +16,121 @@ vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_HEADLESS_PACKAGE
 build="build-package"
 fail() { echo "package check FAILED: $*" >&2; exit 1; }
 
-echo "== build the package"
-# Debian's flags without debug information: the package is stripped anyway.
+echo "== build the packages"
+# Debian's flags without debug information: the packages are stripped anyway.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
 vantor_configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-rm -f "$build"/vantorvideo_*.deb
+rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(echo "$build"/vantorvideo_*.deb)
-[ -f "$deb" ] || fail "cpack made no package"
-echo "$deb"
+panel_deb=$(echo "$build"/vantorvideo_*.deb)
+gateway_deb=$(echo "$build"/vantor-gateway_*.deb)
+for deb in "$panel_deb" "$gateway_deb"; do
+  [ -f "$deb" ] || fail "cpack made no $deb"
+  echo "$deb"
+done
+[ "$(find "$build" -maxdepth 1 -name '*.deb' | wc -l)" -eq 2 ] \
+  || fail "cpack made other packages: $(ls "$build"/*.deb)"
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root"
+# Each package unpacked into a folder named after it.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+panel=$work/vantorvideo
+gateway=$work/vantor-gateway
+dpkg-deb -x "$panel_deb" "$panel"
+dpkg-deb -x "$gateway_deb" "$gateway"
 
 echo "== contents"
-dpkg-deb -c "$deb" > "$build/package-contents.txt"
-dpkg-deb -f "$deb" Package Version Section Maintainer Depends
-expect() { for path in "$@"; do [ -e "$root/$path" ] || fail "$path is missing"; done; }
-expect usr/lib/vantorvideo/vantorvideo \
+expect() {
+  local root=$1 path; shift
+  for path in "$@"; do [ -e "$root/$path" ] || fail "$path is missing from $(basename "$root")"; done
+}
+refuse() {
+  local root=$1 path; shift
+  for path in "$@"; do [ ! -e "$root/$path" ] || fail "$(basename "$root") holds $path"; done
+}
+for deb in "$panel_deb" "$gateway_deb"; do
+  package=$(dpkg-deb -f "$deb" Package)
+  dpkg-deb -c "$deb" > "$build/$package-contents.txt"
+  dpkg-deb -f "$deb" Package Version Section Maintainer Depends
+  for program in "$work/$package"/usr/bin/*; do
+    expect "$work/$package" "usr/share/man/man1/$(basename "$program").1.gz"
+  done
+  expect "$work/$package" "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.Debian.gz"
+  changelog_version=$(zcat "$work/$package/usr/share/doc/$package/changelog.Debian.gz" | sed -n '1s/.*(\(.*\)).*/\1/p')
+  [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
+    || fail "the version of $package is not the changelog's $changelog_version"
+done
+
+# The panel: the program with its skins, the tools, the desktop integration;
+# nothing of the gateway or its service, and no maintainer script of a service.
+expect "$panel" usr/lib/vantorvideo/vantorvideo \
        usr/lib/vantorvideo/skinfiles/MiniVantorSkin/skin.xml \
        usr/lib/vantorvideo/skinfiles/MiniVantorSkin/CorvaneIcon.ico \
        usr/lib/vantorvideo/skinfiles/MiniVantorUserContactSkin/skin.xml \
        usr/bin/vantor-skincheck usr/bin/vantor-layoutcheck \
        usr/share/applications/vantorvideo.desktop \
-       usr/share/icons/hicolor/scalable/apps/vantorvideo.svg \
-       usr/share/doc/vantorvideo/copyright usr/share/doc/vantorvideo/changelog.Debian.gz
+       usr/share/icons/hicolor/scalable/apps/vantorvideo.svg
 for size in 16 32 48 64 128; do
-  expect usr/share/icons/hicolor/${size}x${size}/apps/vantorvideo.png
-  [ "$(identify -format %wx%h "$root/usr/share/icons/hicolor/${size}x${size}/apps/vantorvideo.png")" \
+  expect "$panel" usr/share/icons/hicolor/${size}x${size}/apps/vantorvideo.png
+  [ "$(identify -format %wx%h "$panel/usr/share/icons/hicolor/${size}x${size}/apps/vantorvideo.png")" \
     = "${size}x${size}" ] || fail "the ${size}px icon has another size"
 done
-[ "$(readlink "$root/usr/bin/vantorvideo")" = ../lib/vantorvideo/vantorvideo ] \
+[ "$(readlink "$panel/usr/bin/vantorvideo")" = ../lib/vantorvideo/vantorvideo ] \
   || fail "/usr/bin/vantorvideo is not a link to ../lib/vantorvideo/vantorvideo"
 for extra in sources screenshots README.md; do
-  [ ! -e "$root/usr/lib/vantorvideo/skinfiles/$extra" ] || fail "skinfiles/$extra is installed"
+  refuse "$panel" "usr/lib/vantorvideo/skinfiles/$extra"
 done
-for program in "$root"/usr/bin/*; do
-  expect "usr/share/man/man1/$(basename "$program").1.gz"
+refuse "$panel" usr/bin/vantor-gateway usr/lib/systemd usr/lib/sysusers.d usr/share/doc/vantorvideo/examples
+dpkg-deb -e "$panel_deb" "$work/panel-control"
+for script in preinst postinst prerm postrm; do
+  [ ! -e "$work/panel-control/$script" ] \
+    || ! grep -E -q 'sysusers|useradd|adduser|deb-systemd' "$work/panel-control/$script" \
+    || fail "the panel's $script makes a user or handles a service"
 done
-if [ -e "$root/usr/bin/vantor-gateway" ]; then
-  expect usr/lib/systemd/system/vantor-gateway.service usr/lib/sysusers.d/vantor-gateway.conf
-  for script in postinst prerm postrm; do
-    dpkg-deb -I "$deb" "$script" >/dev/null || fail "the package has no $script for the gateway service"
-  done
-  [ ! -e gateway/vantor-gateway.conf.example ] \
-    || expect usr/share/doc/vantorvideo/examples/vantor-gateway.conf.example
-fi
-changelog_version=$(zcat "$root/usr/share/doc/vantorvideo/changelog.Debian.gz" | sed -n '1s/.*(\(.*\)).*/\1/p')
-[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
-  || fail "the package's version is not the changelog's $changelog_version"
-dpkg-deb -f "$deb" Depends | grep -q libwx || fail "no dependencies from the shared libraries"
+dpkg-deb -f "$panel_deb" Depends | grep -q libwx || fail "the panel has no dependencies from the shared libraries"
+
+# The gateway: the program, its service and user, an example configuration;
+# its shared libraries have no display (a camera box has none).
+expect "$gateway" usr/bin/vantor-gateway \
+       usr/lib/systemd/system/vantor-gateway.service usr/lib/sysusers.d/vantor-gateway.conf \
+       usr/share/doc/vantor-gateway/examples/vantor-gateway.conf.example
+for script in postinst prerm postrm; do
+  dpkg-deb -I "$gateway_deb" "$script" >/dev/null || fail "vantor-gateway has no $script for its service"
+done
+gateway_depends=$(dpkg-deb -f "$gateway_deb" Depends)
+for needed in libstrophe libwxbase systemd-sysusers; do
+  grep -q "$needed" <<< "$gateway_depends" || fail "vantor-gateway does not depend on $needed"
+done
+! grep -E -q 'libwxgtk|libgtk' <<< "$gateway_depends" || fail "vantor-gateway depends on a display library"
+
+shared=$(comm -12 <(cd "$panel" && find . ! -type d | sort) <(cd "$gateway" && find . ! -type d | sort))
+[ -z "$shared" ] || fail "both packages hold $shared"
 
 echo "== lintian"
-lintian --fail-on error --display-level ">=warning" --tag-display-limit 0 "$deb" \
+lintian --fail-on error --display-level ">=warning" --tag-display-limit 0 "$panel_deb" "$gateway_deb" \
   || fail "lintian found errors"
 
 echo "== desktop entry and AppStream metadata"
-desktop-file-validate "$root/usr/share/applications/vantorvideo.desktop"
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$panel/usr/share/applications/vantorvideo.desktop"
+appstreamcli validate --no-net "$panel"/usr/share/metainfo/*.metainfo.xml
 
 echo "== installed skins"
 for skin in MiniVantorSkin:main MiniVantorUserContactSkin:contacts; do
-  "$root/usr/bin/vantor-skincheck" --strict --expect "${skin#*:}" \
-    "$root/usr/lib/vantorvideo/skinfiles/${skin%:*}/skin.xml" >/dev/null \
+  "$panel/usr/bin/vantor-skincheck" --strict --expect "${skin#*:}" \
+    "$panel/usr/lib/vantorvideo/skinfiles/${skin%:*}/skin.xml" >/dev/null \
     || fail "the installed ${skin%:*} is incomplete"
 done
 
 echo "== the installed program on a virtual display"
 # The panel's window must be as large as the skin's frame: then the program
 # found the skin beside its real path, not beside the link it was started from.
-frame=$root/usr/lib/vantorvideo/skinfiles/MiniVantorSkin/images/frame.png
+frame=$panel/usr/lib/vantorvideo/skinfiles/MiniVantorSkin/images/frame.png
 screenshot=$PWD/$build/installed-panel.png
-mkdir -p "$root/config"
+mkdir -p "$work/config"
 # shellcheck disable=SC2016 # the script expands its own arguments
-XDG_CONFIG_HOME=$root/config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+XDG_CONFIG_HOME=$work/config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -u
   program=$1; frame=$2; screenshot=$3
   "$program" & pid=$!
@@ -112,6 +152,6 @@ XDG_CONFIG_HOME=$root/config xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   colours=$(convert "$screenshot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %k info:)
   [ "$colours" -ge 16 ] || { echo "the panel shows $colours colours: blank" >&2; exit 1; }
   echo "panel ${WIDTH}x${HEIGHT} at ${X},${Y} in $colours colours: $screenshot"
-' _ "$root/usr/bin/vantorvideo" "$frame" "$screenshot" || fail "the installed program did not show its panel"
+' _ "$panel/usr/bin/vantorvideo" "$frame" "$screenshot" || fail "the installed program did not show its panel"
 
-echo "package check passed: $deb"
+echo "package check passed: $panel_deb $gateway_deb"
