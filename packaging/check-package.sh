@@ -2,8 +2,9 @@
 # Builds the Debian packages of VantorVideo in build-package/ (Release, no
 # tests, Debian's hardening flags): vantorvideo, the panel, and vantor-gateway,
 # the camera gateway as a system service. Checks them as a distribution would:
-# what each holds and that they share no file, lintian, the desktop entry and
-# the AppStream metadata. Then it unpacks the panel into a temporary root and
+# what each holds and that they share no file, the gateway service's exposure
+# level (systemd-analyze security), lintian, the desktop entry and the
+# AppStream metadata. Then it unpacks the panel into a temporary root and
 # starts the installed program through its /usr/bin link on a virtual display:
 # the panel must show with its skin, which the program finds beside its real
 # path. Installs what is missing.
@@ -107,6 +108,17 @@ done
 
 shared=$(comm -12 <(cd "$panel" && find . ! -type d | sort) <(cd "$gateway" && find . ! -type d | sort))
 [ -z "$shared" ] || fail "both packages hold $shared"
+
+echo "== the gateway service's exposure"
+# As systemd rates the sandbox of the installed unit: 0 is closed, 10 open.
+analysis=$(systemd-analyze security --offline=true \
+             "$gateway/usr/lib/systemd/system/vantor-gateway.service" 2> "$work/unit-warnings")
+[ ! -s "$work/unit-warnings" ] || fail "systemd reads the unit otherwise than written: $(cat "$work/unit-warnings")"
+exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' <<< "$analysis")
+[ -n "$exposure" ] || fail "systemd-analyze gave no exposure level: $analysis"
+echo "exposure level $exposure (at most 2.0)"
+awk -v level="$exposure" 'BEGIN { exit !(level <= 2.0) }' \
+  || { grep '✗' <<< "$analysis"; fail "the gateway service's exposure level is $exposure, above 2.0"; }
 
 echo "== lintian"
 lintian --fail-on error --display-level ">=warning" --tag-display-limit 0 "$panel_deb" "$gateway_deb" \
