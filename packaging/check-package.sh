@@ -3,11 +3,12 @@
 # tests, Debian's hardening flags): vantorvideo, the panel, and vantor-gateway,
 # the camera gateway as a system service. Checks them as a distribution would:
 # what each holds and that they share no file, the gateway service's exposure
-# level (systemd-analyze security), lintian, the desktop entry and the
-# AppStream metadata. Then it unpacks the panel into a temporary root and
-# starts the installed program through its /usr/bin link on a virtual display:
-# the panel must show with its skin, which the program finds beside its real
-# path. Installs what is missing.
+# level (systemd-analyze security), that the gateway's messages reach the
+# journal at their priority, lintian, the desktop entry and the AppStream
+# metadata. Then it unpacks the panel into a temporary root and starts the
+# installed program through its /usr/bin link on a virtual display: the panel
+# must show with its skin, which the program finds beside its real path.
+# Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -119,6 +120,36 @@ exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' <<
 echo "exposure level $exposure (at most 2.0)"
 awk -v level="$exposure" 'BEGIN { exit !(level <= 2.0) }' \
   || { grep '✗' <<< "$analysis"; fail "the gateway service's exposure level is $exposure, above 2.0"; }
+
+echo "== the gateway's messages in the journal"
+# Where stderr is the journal (JOURNAL_STREAM names it, as systemd sets it for
+# the service), each line starts with its priority instead of a time.
+said=$work/gateway-stderr
+password=$work/gateway-password
+echo secret > "$password"
+chmod 600 "$password"
+printf '[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = 1\nowners = a@localhost\npassword_file = %s\n' \
+  "$password" > "$work/gateway.conf"
+: > "$said"
+journal_stream=$(stat -c %d:%i "$said")
+JOURNAL_STREAM=$journal_stream "$gateway/usr/bin/vantor-gateway" --config "$work/gateway.conf" 2>> "$said" &
+pid=$!
+for _ in $(seq 100); do   # 10 s
+  [ -s "$said" ] && break
+  sleep 0.1
+done
+kill "$pid"
+wait "$pid" || fail "the gateway did not stop cleanly on SIGTERM"
+[ "$(head -n 1 "$said")" = "<4>The server localhost cannot be reached; retrying..." ] \
+  || fail "the gateway's warning reached the journal as: $(cat "$said")"
+head -n 1 "$said"
+: > "$said"
+status=0
+JOURNAL_STREAM=$journal_stream "$gateway/usr/bin/vantor-gateway" --config "$work/missing.conf" 2>> "$said" \
+  || status=$?
+[ "$status" = 2 ] && [ "$(cat "$said")" = "<3>vantor-gateway: $work/missing.conf: the file cannot be read" ] \
+  || fail "an unusable configuration reached the journal as: $(cat "$said") (status $status)"
+cat "$said"
 
 echo "== lintian"
 lintian --fail-on error --display-level ">=warning" --tag-display-limit 0 "$panel_deb" "$gateway_deb" \
