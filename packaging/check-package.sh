@@ -4,11 +4,11 @@
 # the camera gateway as a system service. Checks them as a distribution would:
 # what each holds and that they share no file, the gateway service's exposure
 # level (systemd-analyze security), that the gateway's messages reach the
-# journal at their priority, lintian, the desktop entry and the AppStream
-# metadata. Then it unpacks the panel into a temporary root and starts the
-# installed program through its /usr/bin link on a virtual display: the panel
-# must show with its skin, which the program finds beside its real path.
-# Installs what is missing.
+# journal at their priority, what its maintainer scripts do to a system in a
+# folder (install, remove, purge twice), lintian, the desktop entry and the
+# AppStream metadata. Then it starts the unpacked panel through its /usr/bin
+# link on a virtual display: the panel must show with its skin, which the
+# program finds beside its real path. Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -150,6 +150,38 @@ JOURNAL_STREAM=$journal_stream "$gateway/usr/bin/vantor-gateway" --config "$work
 [ "$status" = 2 ] && [ "$(cat "$said")" = "<3>vantor-gateway: $work/missing.conf: the file cannot be read" ] \
   || fail "an unusable configuration reached the journal as: $(cat "$said") (status $status)"
 cat "$said"
+
+echo "== the gateway's maintainer scripts on the unpacked package"
+# With DPKG_ROOT, as dpkg sets it for a system made in a folder, the scripts,
+# systemd-sysusers and deb-systemd-helper change only the files in that
+# folder: the unpacked package, with the groups of a Debian base system.
+dpkg-deb -e "$gateway_deb" "$work/gateway-control"
+maintainer() {
+  DPKG_ROOT=$gateway DPKG_MAINTSCRIPT_PACKAGE=vantor-gateway DPKG_MAINTSCRIPT_NAME=$1 \
+    sh "$work/gateway-control/$1" "${@:2}" || fail "$1 $2 failed"
+}
+mkdir "$gateway/etc"
+grep -E '^(video|audio):' /etc/group > "$gateway/etc/group"
+wants=$gateway/etc/systemd/system/multi-user.target.wants/vantor-gateway.service
+mask=$gateway/etc/systemd/system/vantor-gateway.service
+maintainer postinst configure
+grep -q '^vantor-gateway:' "$gateway/etc/passwd" || fail "postinst made no user vantor-gateway"
+for group in video audio; do
+  grep -E -q "^$group:.*[:,]vantor-gateway(,|\$)" "$gateway/etc/group" \
+    || fail "postinst did not put vantor-gateway in the group $group"
+done
+[ -L "$wants" ] || fail "postinst did not enable the service"
+mkdir "$gateway/var/log" "$gateway/var/log/vantor-gateway"   # as the service leaves them
+touch "$gateway/var/log/vantor-gateway/messages.log"
+maintainer prerm remove
+rm "$gateway/usr/lib/systemd/system/vantor-gateway.service"   # dpkg removes the files, then runs postrm
+maintainer postrm remove
+[ "$(readlink "$mask")" = /dev/null ] || fail "postrm remove did not mask the service"
+maintainer postrm purge
+left=$(cd "$gateway" && find etc var -name 'vantor-gateway*')
+[ -z "$left" ] || fail "purge left $left"
+maintainer postrm purge   # again: everything is gone already
+echo "the user and its groups made, the service enabled, masked on removal, forgotten on purge"
 
 echo "== lintian"
 lintian --fail-on error --display-level ">=warning" --tag-display-limit 0 "$panel_deb" "$gateway_deb" \
