@@ -4,7 +4,8 @@
 // is sent SIGTERM (or SIGINT), then signs out and exits with status 0. A
 // configuration that cannot be used, or a bad command line, exits with
 // status 2 and says why on stderr; a sign-in that the server refuses exits
-// with status 1.
+// with status 1. What it has to say goes to stderr, which the service hands
+// to the journal; --log FILE is the record of every chat message and call.
 
 #include "gateway/GatewayConfig.h"
 #include "gateway/XmppGateway.h"
@@ -13,8 +14,13 @@
 #include <wx/ffile.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace
@@ -23,9 +29,57 @@ namespace
 const int ExitRefused = 1;
 const int ExitUnusable = 2;
 
+// Under systemd, stderr may be a stream to the journal, which JOURNAL_STREAM
+// names by device and inode. There a line starts with its priority ("<4>")
+// and goes without a clock: the journal keeps both (sd-daemon(3)).
+bool StderrIsJournal()
+{
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    struct stat status;
+    return stream && std::sscanf(stream, "%llu:%llu", &device, &inode) == 2
+        && fstat(STDERR_FILENO, &status) == 0
+        && status.st_dev == device && status.st_ino == inode;
+}
+
+class JournalLogFormatter : public wxLogFormatter
+{
+public:
+    wxString Format(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) const override
+    {
+        return wxString::Format("<%d>%s", Priority(level), message);
+    }
+
+private:
+    static int Priority(wxLogLevel level)
+    {
+        if ( level <= wxLOG_Error )
+            return LOG_ERR;
+        if ( level == wxLOG_Warning )
+            return LOG_WARNING;
+        return level <= wxLOG_Info ? LOG_INFO : LOG_DEBUG;
+    }
+};
+
+// The log goes to stderr, at its levels when that is the journal.
+void LogToStderr()
+{
+    auto* log = new wxLogStderr;
+    if ( StderrIsJournal() )
+        delete log->SetFormatter(new JournalLogFormatter);
+    delete wxLog::SetActiveTarget(log);
+}
+
+// What precedes a line that says why the program stops.
+const char* ErrorPriority()
+{
+    return StderrIsJournal() ? "<3>" : "";
+}
+
 void PrintError(const wxString& text)
 {
-    std::fprintf(stderr, "vantor-gateway: %s\n", text.utf8_string().c_str());
+    std::fprintf(stderr, "%svantor-gateway: %s\n", ErrorPriority(), text.utf8_string().c_str());
 }
 
 struct CommandLine
@@ -81,10 +135,11 @@ wxIMPLEMENT_APP_CONSOLE(GatewayApp);
 
 bool GatewayApp::OnInit()
 {
+    LogToStderr();
     const std::optional<CommandLine> line = ParseCommandLine(argc, argv);
     if ( !line )
     {
-        std::fprintf(stderr, "usage: vantor-gateway --config FILE [--log FILE]\n");
+        std::fprintf(stderr, "%susage: vantor-gateway --config FILE [--log FILE]\n", ErrorPriority());
         m_exitCode = ExitUnusable;
         return true;
     }

@@ -18,9 +18,10 @@ VANTOR_TEST_PACKAGES=(
   prosody lua-unbound openssl
 )
 VANTOR_FUZZ_PACKAGES=(clang libclang-rt-dev)
-# Building the Debian package (dpkg-shlibdeps finds its dependencies) and
-# checking it as a distribution does (packaging/check-package.sh).
-VANTOR_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
+# Building the Debian packages (dpkg-shlibdeps finds their dependencies) and
+# checking them as a distribution does (packaging/check-package.sh; systemd
+# rates the gateway service's exposure and makes its user in a test root).
+VANTOR_PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream systemd)
 
 vantor_missing_packages() {
   local missing=() pkg
