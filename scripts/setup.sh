@@ -5,7 +5,7 @@
 VANTOR_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
-  libstrophe-dev libsecret-1-dev
+  libstrophe-dev libsecret-1-dev libssl-dev
 )
 # Running it without a display: a virtual one, and the tools that find the
 # window, click it and take the screenshot.

@@ -4,11 +4,15 @@
 #include <wx/utils.h>
 
 #include <libsecret/secret.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -70,6 +74,32 @@ wxString Problem(const wxString& where, const wxString& key, const wxString& wha
     return where + ": " + key + ": " + what;
 }
 
+// What is wrong with a file of trusted certificates, or nothing: it must be
+// readable and hold PEM certificates, each of which OpenSSL can parse, as
+// the TLS handshake will read it.
+wxString CertificateFileProblem(const wxString& path)
+{
+    const wxString named = "the file \"" + path + "\" ";
+    if ( !wxFileExists(path) )
+        return named + "does not exist";
+    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(path.utf8_str(), "r"), &BIO_free);
+    if ( !file )
+        return named + "cannot be read";
+    int certificates = 0;
+    while ( X509* certificate = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr) )
+    {
+        X509_free(certificate);
+        ++certificates;
+    }
+    // The end of the file ends the loop with "no start line"; anything else is a broken certificate.
+    const unsigned long error = ERR_peek_last_error();
+    const bool atEnd = ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE;
+    ERR_clear_error();
+    if ( certificates == 0 || !atEnd )
+        return named + "is not a PEM file of certificates";
+    return wxString();
+}
+
 } // anonymous namespace
 
 XmppSettings ReadXmppSettings(const wxConfigBase& config, const wxString& group,
@@ -94,9 +124,14 @@ XmppSettings ReadXmppSettings(const wxConfigBase& config, const wxString& group,
             throw XmppSettingsError(Problem(where, "port", "\"" + port + "\" is not a port number (1-65535)"));
         settings.account.port = static_cast<unsigned short>(value);
     }
-    settings.account.cafile = read("cafile").utf8_string();
-    if ( !settings.account.cafile.empty() && !wxFileExists(read("cafile")) )
-        throw XmppSettingsError(Problem(where, "cafile", "the file \"" + read("cafile") + "\" does not exist"));
+    const wxString cafile = read("cafile");
+    if ( !cafile.empty() )
+    {
+        const wxString problem = CertificateFileProblem(cafile);
+        if ( !problem.empty() )
+            throw XmppSettingsError(Problem(where, "cafile", problem));
+        settings.account.cafile = cafile.utf8_string();
+    }
     settings.passwordFile = read("password_file");
     return settings;
 }

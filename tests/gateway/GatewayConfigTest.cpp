@@ -5,6 +5,7 @@
 #include "gateway/GatewayConfig.h"
 #include "messaging/xmpp/XmppSettings.h"
 #include "support/TempDir.h"
+#include "support/TestCertificate.h"
 
 #include <wx/utils.h>
 
@@ -16,6 +17,7 @@
 #include <functional>
 
 using TestingSupport::TempDir;
+using TestingSupport::TestCertificate;
 
 namespace
 {
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
 {
-    const wxString caFile = m_dir.Write("ca.pem", "x");
+    const wxString caFile = m_dir.Write("ca.pem", TestCertificate);
     const GatewayConfig config = ReadGatewayConfig(Write(
         "# a comment\n"
         "[Gateway]\n"
@@ -124,6 +126,10 @@ TEST_F(GatewayConfigTest, TheShippedExampleIsValid)
 TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
 {
     const std::string account = Account;
+    const std::string noCaFile = m_dir.File("none.pem").utf8_string();
+    const std::string notPem = m_dir.Write("ca.txt", "trust me\n").utf8_string();
+    const std::string brokenPem = m_dir.Write("broken.pem", std::string(TestCertificate).replace(80, 8, "********"))
+                                      .utf8_string();
     const std::pair<std::string, std::string> cases[] = {
         { account + "colour = red\n", "FILE: colour: unknown key in [Gateway]" },
         { account + "[Camera]\nzoom = 2\n", "FILE: [Camera]: unknown group (the groups are [Gateway] and [Commands])" },
@@ -149,6 +155,11 @@ TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
           "FILE: owners: \"alice@example.org/desk\" is not a bare JID such as alice@example.org" },
         { "[Gateway]\nowners = alice@example.org\n", "FILE: jid: is missing" },
         { account + "port = 70000\n", "FILE: port: \"70000\" is not a port number (1-65535)" },
+        { account + "cafile = " + noCaFile + "\n", "FILE: cafile: the file \"" + noCaFile + "\" does not exist" },
+        { account + "cafile = " + notPem + "\n",
+          "FILE: cafile: the file \"" + notPem + "\" is not a PEM file of certificates" },
+        { account + "cafile = " + brokenPem + "\n",
+          "FILE: cafile: the file \"" + brokenPem + "\" is not a PEM file of certificates" },
         { account + "jid = other@example.org\n",
           "file 'FILE', line 4: key 'jid' was first found at line 2." },
         { account + "just words\n", "file 'FILE', line 4: '=' expected." },

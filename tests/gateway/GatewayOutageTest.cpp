@@ -4,6 +4,7 @@
 
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
+#include "support/TestCertificate.h"
 #include "xmpp/GatewayProcess.h"
 #include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
@@ -94,7 +95,7 @@ TEST(GatewayOutageTest, QuittingWhileTheServerStallsTheSignInIsImmediate)
     SilentServer server;
     ASSERT_NE(0, server.Port());
     TempDir dir;
-    const wxString caFile = dir.Write("ca.pem", "");
+    const wxString caFile = dir.Write("ca.pem", TestingSupport::TestCertificate);
     const wxString config = WriteConfig(dir, server.Port(), caFile, "");
     GatewayProcess gateway({ "--config", config.utf8_string() }, dir.File("output"));
     ASSERT_TRUE(gateway.Started());

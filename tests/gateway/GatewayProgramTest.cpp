@@ -197,6 +197,8 @@ TEST(GatewayProgramTest, ABadCommandLineOrConfigurationExitsWithStatus2AndSaysWh
     chmod(password.utf8_str(), 0600);
     const std::string good = dir.Write("good.conf", "[Gateway]\njid = gate@localhost\nowners = a@localhost\n"
                                                     "password_file = " + password.utf8_string() + "\n").utf8_string();
+    const std::string notPem = dir.Write("not-pem.conf", "[Gateway]\njid = gate@localhost\nowners = a@localhost\n"
+                                                          "cafile = " + password.utf8_string() + "\n").utf8_string();
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         { {}, usage },
         { { "--config" }, usage },
@@ -206,6 +208,8 @@ TEST(GatewayProgramTest, ABadCommandLineOrConfigurationExitsWithStatus2AndSaysWh
         { { "--config", missing }, "vantor-gateway: " + missing + ": the file cannot be read\n" },
         { { "--config", good, "--log", dir.Path().utf8_string() },
           "vantor-gateway: the log " + dir.Path().utf8_string() + " cannot be written\n" },
+        { { "--config", notPem }, "vantor-gateway: " + notPem + ": cafile: the file \"" + password.utf8_string()
+                                      + "\" is not a PEM file of certificates\n" },
     };
     for ( const auto& [arguments, said] : cases )
     {
