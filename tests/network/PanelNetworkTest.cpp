@@ -4,6 +4,7 @@
 
 #include "PanelFixture.h"
 #include "xmpp/GatewayProcess.h"
+#include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
 
 #include "app/UserMessage.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 using TestingSupport::RunLoopUntil;
@@ -99,6 +101,56 @@ protected:
         }, 15000);
     }
 
+    using Clock = std::chrono::steady_clock;
+
+    // Clicks zoom out and in by turns (they stay enabled while the link is
+    // down; taking turns, two clicks are never one double click) until the
+    // time is up, and expects each click to be handled within the limit of
+    // the pointer's release. The times of all, in microseconds.
+    std::vector<long long> ClickUntil(MySkinFrame& panel, Clock::time_point until, long long limitUs)
+    {
+        // When the last click reached the panel; shared with the binding,
+        // which lives as long as the panel.
+        const auto answeredAt = std::make_shared<std::optional<Clock::time_point>>();
+        panel.Bind(wxEVT_BUTTON, [answeredAt](wxCommandEvent& event)
+        {
+            *answeredAt = Clock::now();
+            event.Skip();
+        });
+        const wxWindow* buttons[] = { panel.GetButton(PanelButton::ZoomOut).GetCurrentButton(),
+                                      panel.GetButton(PanelButton::ZoomIn).GetCurrentButton() };
+        wxUIActionSimulator pointer;
+        std::vector<long long> answers;
+        for ( size_t i = 0; Clock::now() < until; ++i )
+        {
+            const wxPoint centre = TestingSupport::CentreOf(*buttons[i % 2]);
+            pointer.MouseMove(centre);
+            RunLoopUntil([&] { return wxGetMousePosition() == centre; }, 2000);
+            pointer.MouseDown();
+            answeredAt->reset();
+            // The button acts on the release; the simulator's own pause after
+            // it (some 20 ms) is counted in, so the answer is measured long if
+            // anything.
+            const Clock::time_point clicked = Clock::now();
+            pointer.MouseUp();
+            RunLoopUntil([&] { return answeredAt->has_value(); }, 5000);
+            const long long answerUs =
+                answeredAt->has_value()
+                    ? std::chrono::duration_cast<std::chrono::microseconds>(**answeredAt - clicked).count()
+                    : std::numeric_limits<long long>::max();
+            answers.push_back(answerUs);
+            EXPECT_LE(answerUs, limitUs) << "click " << i << ", in microseconds";
+        }
+        if ( !answers.empty() )
+        {
+            const long long slowest = *std::max_element(answers.begin(), answers.end());
+            RecordProperty("clicks", static_cast<int>(answers.size()));
+            RecordProperty("slowest_answer_us", static_cast<int>(slowest));
+            std::printf("%zu clicks, the slowest answered in %lld us\n", answers.size(), slowest);
+        }
+        return answers;
+    }
+
     static XmppServer* s_server;
     std::unique_ptr<GatewayProcess> m_gateway;
 };
@@ -141,65 +193,49 @@ TEST_F(PanelNetworkTest, TheGatewaysCamerasComeOnlineAndAnswerClicksAcrossAServe
 // within 50 ms of the pointer's release.
 TEST_F(PanelNetworkTest, ClicksAreAnsweredAtOnceThroughAServerOutage)
 {
-    using Clock = std::chrono::steady_clock;
-    const long long longestAnswerUs = 50000;
-
     MySkinFrameSetup setup = NetworkSetup("panel-pw");
     setup.watchdogPeriod = std::chrono::milliseconds(1000); // the program's own
     MySkinFrame* panel = Open(setup);
     ASSERT_TRUE(WaitUntilAttached());
 
-    // When the last click reached the panel; shared with the binding, which
-    // lives as long as the panel.
-    const auto answeredAt = std::make_shared<std::optional<Clock::time_point>>();
-    panel->Bind(wxEVT_BUTTON, [answeredAt](wxCommandEvent& event)
-    {
-        *answeredAt = Clock::now();
-        event.Skip();
-    });
-    // Zoom out and in stay enabled while the link is down; taking turns, two
-    // clicks are never one double click.
-    const wxWindow* buttons[] = { panel->GetButton(PanelButton::ZoomOut).GetCurrentButton(),
-                                  panel->GetButton(PanelButton::ZoomIn).GetCurrentButton() };
-    wxUIActionSimulator pointer;
-    const auto clickTime = [&](const wxWindow& button)
-    {
-        const wxPoint centre = TestingSupport::CentreOf(button);
-        pointer.MouseMove(centre);
-        RunLoopUntil([&] { return wxGetMousePosition() == centre; }, 2000);
-        pointer.MouseDown();
-        answeredAt->reset();
-        // The button acts on the release; the simulator's own pause after it
-        // (some 20 ms) is counted in, so the answer is measured long if anything.
-        const Clock::time_point clicked = Clock::now();
-        pointer.MouseUp();
-        RunLoopUntil([&] { return answeredAt->has_value(); }, 5000);
-        return answeredAt->has_value() ? **answeredAt - clicked : Clock::duration::max();
-    };
-
     TestingSupport::EventCounter ticks(*panel, wxEVT_TIMER);
     s_server->Kill();
-    std::vector<long long> answers;
-    const Clock::time_point outageEnds = Clock::now() + std::chrono::seconds(6);
-    for ( size_t i = 0; Clock::now() < outageEnds; ++i )
-    {
-        const long long answerUs =
-            std::chrono::duration_cast<std::chrono::microseconds>(clickTime(*buttons[i % 2])).count();
-        answers.push_back(answerUs);
-        EXPECT_LE(answerUs, longestAnswerUs) << "click " << i << ", in microseconds";
-    }
+    const std::vector<long long> answers = ClickUntil(*panel, Clock::now() + std::chrono::seconds(6), 50000);
     EXPECT_FALSE(panel->GetConnection()->IsAttached());
     EXPECT_TRUE(panel->GetTaskBarIconConnecting());
     EXPECT_GE(ticks.Count(), 5);
-    ASSERT_GE(answers.size(), 20u);
-    const long long slowest = *std::max_element(answers.begin(), answers.end());
-    RecordProperty("clicks", static_cast<int>(answers.size()));
-    RecordProperty("slowest_answer_us", static_cast<int>(slowest));
-    std::printf("%zu clicks during the outage, the slowest answered in %lld us\n", answers.size(), slowest);
+    EXPECT_GE(answers.size(), 20u);
 
     ASSERT_TRUE(s_server->Restart());
     ASSERT_TRUE(WaitUntilAttached());
     EXPECT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
+}
+
+// Messages that a contact sent while the panel was away arrive in one burst
+// when it signs in; the stream is served a share of each turn of the loop,
+// so clicks are still handled within 100 ms.
+TEST_F(PanelNetworkTest, ClicksAreAnsweredAtOnceThroughAFloodOfMessages)
+{
+    {
+        // The gateway's account signed in a second time; the server keeps
+        // what it sends for the panel until the panel signs in.
+        TestPeer flood("gate", "gate-pw", s_server->Port(), s_server->CaFile().utf8_string());
+        ASSERT_TRUE(flood.WaitOnline());
+        for ( int i = 0; i < 10000; ++i )
+            flood.Send(XmppStanza::ChatMessage("panel@localhost", wxString::Format("f%d", i), "hello"));
+        flood.Send(XmppStanza::Ping("localhost", "kept"));
+        ASSERT_TRUE(flood.WaitFor([](const XmppStanza::Received& s) { return s.Id() == "kept"; }, 30000));
+    }
+
+    MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->IsShown(); }, 10000));
+    const std::vector<long long> answers = ClickUntil(*panel, Clock::now() + std::chrono::seconds(3), 100000);
+    EXPECT_GE(answers.size(), 10u);
+
+    // The panel goes on as before.
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
+    Click(panel->GetCameraButton(3));
+    EXPECT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }, 10000));
 }
 
 TEST_F(PanelNetworkTest, ARefusedSignInIsNamedOnceAndClosesThePanel)

@@ -75,10 +75,7 @@ protected:
             return m_answer;
         };
         hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
-        XmppLinkTiming timing;
-        timing.firstRetry = std::chrono::milliseconds(200);
-        timing.longestRetry = std::chrono::milliseconds(800);
-        auto client = XmppClient::Create(account, password, hooks, timing);
+        auto client = XmppClient::Create(account, password, hooks, m_timing);
         client->Subscribe(m_events);
         return client;
     }
@@ -137,6 +134,13 @@ protected:
     bool m_answer = true;
     // Runs while a question is open, as the loop of a modal box would.
     std::function<void()> m_whileAsking;
+    XmppLinkTiming m_timing = []
+    {
+        XmppLinkTiming timing;
+        timing.firstRetry = std::chrono::milliseconds(200);
+        timing.longestRetry = std::chrono::milliseconds(800);
+        return timing;
+    }();
 };
 
 XmppServer* XmppClientTest::s_server = nullptr;
@@ -393,6 +397,24 @@ TEST_F(XmppClientTest, AServerThatGoesAwayIsToldOnceAndRejoinedWhenBack)
     EXPECT_TRUE(RunLoopUntil([&] { return !m_events->messages.empty()
                                           && m_events->messages.back().first == "gate@localhost: Play Sent"; },
                              10000));
+}
+
+// A server that hangs keeps the socket open: the unanswered acknowledgement
+// tells the stream is dead, and the client signs in again once it answers.
+TEST_F(XmppClientTest, AnUnansweredAcknowledgementDropsTheStreamAndSignsInAgain)
+{
+    m_timing.pingTimeout = std::chrono::milliseconds(500);
+    auto gate = Peer("gate");
+    auto client = ClientWithGateway(*gate);
+    m_events->statuses.clear();
+
+    s_server->Pause();
+    client->CreateChatWith("gate@localhost")->SendMessage("cam1");
+    const bool dropped = RunLoopUntil([&] { return m_events->Has(AttachNotAvailable); }, 5000);
+    s_server->Resume();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(std::vector<wxString>{ "The server localhost stopped answering; retrying..." }, m_told);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 15000));
 }
 
 } // anonymous namespace

@@ -105,6 +105,18 @@ void XmppServer::Kill()
     m_running = false;
 }
 
+void XmppServer::Pause()
+{
+    if ( const long pid = Pid() )
+        kill(static_cast<pid_t>(pid), SIGSTOP);
+}
+
+void XmppServer::Resume()
+{
+    if ( const long pid = Pid() )
+        kill(static_cast<pid_t>(pid), SIGCONT);
+}
+
 bool XmppServer::Restart()
 {
     m_running = Start({});

@@ -30,6 +30,10 @@ public:
 
     // Kills the server at once, as a crash or a pulled cable would.
     void Kill();
+    // Stops it where it stands, its connections open, as a hung server;
+    // Resume lets it go on.
+    void Pause();
+    void Resume();
     // Starts it again on the same port with the same accounts.
     bool Restart();
 
