@@ -11,6 +11,9 @@
 #   scripts/xmpp-server.sh stop FOLDER
 #   scripts/xmpp-server.sh free-port
 #       prints a port on 127.0.0.1 that nobody listens on
+#
+# With VANTOR_PROSODY_PLUGINS set to a folder, every mod_NAME.lua in it is
+# loaded too (the tests' own server behaviours).
 set -euo pipefail
 
 usage() {
@@ -31,6 +34,16 @@ make_certificates() {
   openssl x509 -req -in "$folder/localhost.csr" -CA "$folder/ca.pem" -CAkey "$folder/ca.key" \
     -CAcreateserial -days 2 -extfile "$folder/localhost.ext" -out "$folder/certs/localhost.crt" 2>/dev/null
   chmod 600 "$folder/certs/localhost.key" "$folder/ca.key"
+}
+
+# The modules of VANTOR_PROSODY_PLUGINS, as entries of modules_enabled.
+extra_modules() {
+  local folder=${VANTOR_PROSODY_PLUGINS:-} module
+  [ -n "$folder" ] || return 0
+  for module in "$folder"/mod_*.lua; do
+    module=$(basename "$module" .lua)
+    printf ', "%s"' "${module#mod_}"
+  done
 }
 
 write_configuration() {
@@ -54,7 +67,8 @@ s2s_require_encryption = true
 authentication = "internal_hashed"
 -- Chat commands are small and wait for their answers: send them at once.
 network_settings = { nagle = false }
-modules_enabled = { "roster", "saslauth", "tls", "disco", "carbons", "smacks", "ping", "presence", "posix" }
+$([ -z "${VANTOR_PROSODY_PLUGINS:-}" ] || echo "plugin_paths = { \"$VANTOR_PROSODY_PLUGINS\" }")
+modules_enabled = { "roster", "saslauth", "tls", "disco", "carbons", "smacks", "ping", "presence", "posix"$(extra_modules) }
 modules_disabled = { "s2s" }
 VirtualHost "localhost"
   ssl = { key = "$folder/certs/localhost.key", certificate = "$folder/certs/localhost.crt" }

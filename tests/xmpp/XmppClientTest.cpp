@@ -47,7 +47,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_server = new XmppServer({ { "alice", "alice-pw" }, { "gate", "gate-pw" },
-                                    { "stranger", "stranger-pw" } });
+                                    { "stranger", "stranger-pw" }, { "busy", "busy-pw" } });
     }
     static void TearDownTestSuite()
     {
@@ -57,10 +57,11 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_server->IsRunning()); }
 
-    std::shared_ptr<XmppClient> Client(const std::string& password, bool trustTheCa = true)
+    std::shared_ptr<XmppClient> Client(const std::string& password, bool trustTheCa = true,
+                                       const std::string& user = "alice")
     {
         XmppAccount account;
-        account.jid = "alice@localhost";
+        account.jid = user + "@localhost";
         account.host = "127.0.0.1";
         account.port = s_server->Port();
         if ( trustTheCa )
@@ -75,6 +76,7 @@ protected:
             return m_answer;
         };
         hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
+        hooks.askNewPassword = m_askNewPassword;
         auto client = XmppClient::Create(account, password, hooks, m_timing);
         client->Subscribe(m_events);
         return client;
@@ -134,6 +136,8 @@ protected:
     bool m_answer = true;
     // Runs while a question is open, as the loop of a modal box would.
     std::function<void()> m_whileAsking;
+    // As the factory sets it for a password that came from the keyring.
+    std::function<std::optional<std::string>()> m_askNewPassword;
     XmppLinkTiming m_timing = []
     {
         XmppLinkTiming timing;
@@ -415,6 +419,50 @@ TEST_F(XmppClientTest, AnUnansweredAcknowledgementDropsTheStreamAndSignsInAgain)
     ASSERT_TRUE(dropped);
     EXPECT_EQ(std::vector<wxString>{ "The server localhost stopped answering; retrying..." }, m_told);
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 15000));
+}
+
+// Only a wrong name or password is final: a server that turns the sign-in
+// away for now is tried again, and the user hears of it once.
+TEST_F(XmppClientTest, ASignInTurnedAwayForNowIsTriedAgain)
+{
+    auto client = Client("busy-pw", true, "busy");
+    client->Attach(ClientProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 10000));
+    TestingSupport::RunLoopFor(1000); // several attempts
+    EXPECT_EQ(std::vector<wxString>{ "The server localhost turned the sign-in away for now "
+                                     "(temporary-auth-failure); retrying..." },
+              m_told);
+    EXPECT_EQ(std::vector<int>{ AttachNotAvailable }, m_events->statuses);
+    EXPECT_FALSE(client->IsRefusedForGood());
+    EXPECT_NO_THROW(client->Attach(ClientProtocolVersion, false));
+}
+
+// A remembered password that the server refuses may be an old one: the user
+// is asked for the new one; cancelling lets the refusal stand.
+TEST_F(XmppClientTest, ARefusedRememberedPasswordIsAskedForAgain)
+{
+    std::optional<std::string> answer = "alice-pw";
+    int asked = 0;
+    m_askNewPassword = [&]
+    {
+        ++asked;
+        return answer;
+    };
+    auto client = Client("an-old-password");
+    client->Attach(ClientProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachSuccess); }, 10000));
+    EXPECT_EQ(1, asked);
+    EXPECT_TRUE(m_told.empty());
+    EXPECT_EQ(std::vector<int>{ AttachSuccess }, m_events->statuses);
+
+    answer.reset();
+    m_events->statuses.clear();
+    auto cancelled = Client("an-old-password");
+    cancelled->Attach(ClientProtocolVersion, false);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_events->Has(AttachRefused); }, 10000));
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(std::vector<wxString>{ "Signing in to alice@localhost was refused: not authorised" }, m_told);
+    EXPECT_TRUE(cancelled->IsRefusedForGood());
 }
 
 } // anonymous namespace

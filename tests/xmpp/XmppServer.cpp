@@ -82,7 +82,8 @@ XmppServer::~XmppServer()
 
 bool XmppServer::Start(const std::vector<std::pair<wxString, wxString>>& accounts)
 {
-    wxString command = wxString::Format("\"%s\" start \"%s\" %u", Script(), m_folder, m_port);
+    wxString command = wxString::Format("VANTOR_PROSODY_PLUGINS=\"%s\" \"%s\" start \"%s\" %u",
+                                        VANTOR_SOURCE_DIR "/tests/xmpp/prosody", Script(), m_folder, m_port);
     for ( const auto& [user, password] : accounts )
         command += " " + user + " " + password;
     return RunQuietly(command);

@@ -11,7 +11,8 @@ namespace TestingSupport
 // A private XMPP server (Prosody, started by scripts/xmpp-server.sh) on
 // 127.0.0.1 and a free port, with accounts user@localhost, a certificate for
 // "localhost" from a CA of its own (CaFile()), in a temporary folder that
-// goes with it.
+// goes with it; with the behaviours of tests/xmpp/prosody/ (the account
+// "busy" is always turned away for now).
 class XmppServer
 {
 public:
