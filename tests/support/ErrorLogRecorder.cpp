@@ -17,6 +17,8 @@ void ErrorLogRecorder::DoLogRecord(wxLogLevel level, const wxString& msg, const 
 {
     if ( level == wxLOG_Error || level == wxLOG_FatalError )
         m_errors.push_back(msg);
+    else if ( level == wxLOG_Warning )
+        m_warnings.push_back(msg);
 }
 
 } // namespace TestingSupport

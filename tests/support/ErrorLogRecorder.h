@@ -8,7 +8,8 @@ namespace TestingSupport
 {
 
 // Installs itself as the active log target for its lifetime and records the
-// text of every error logged, in order. The previous target comes back after.
+// text of every error, and apart every warning, logged, in order. The
+// previous target comes back after.
 class ErrorLogRecorder : public wxLog
 {
 public:
@@ -16,6 +17,7 @@ public:
     ~ErrorLogRecorder() override;
 
     const std::vector<wxString>& Errors() const { return m_errors; }
+    const std::vector<wxString>& Warnings() const { return m_warnings; }
     void Reset() { m_errors.clear(); }
 
 protected:
@@ -23,6 +25,7 @@ protected:
 
 private:
     std::vector<wxString> m_errors;
+    std::vector<wxString> m_warnings;
     wxLog* m_previous = nullptr;
 };
 

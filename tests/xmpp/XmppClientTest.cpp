@@ -183,8 +183,10 @@ TEST_F(XmppClientTest, SignsInThenChatsBothWaysWithAnAcceptedContact)
     client->CreateChatWith("gate@localhost")->SendMessage(wxString("cam1 ") + wxUniChar(1) + "'\"");
     // The "sending" event waits for the event loop: it never runs inside SendMessage.
     EXPECT_TRUE(m_events->messages.empty());
+    // A command is meant for now: the server is asked not to keep it.
     ASSERT_TRUE(gate->WaitFor([](const XmppStanza::Received& s)
-                              { return s.ChildText("body") == wxString("cam1 '\""); }));
+                              { return s.ChildText("body") == wxString("cam1 '\"")
+                                       && s.Child("no-store", XmppStanza::HintsNs); }));
     ASSERT_TRUE(RunLoopUntil([&] { return m_events->messages.size() == 2; }, 10000));
     EXPECT_EQ(ChatMessageSending, m_events->messages[0].second);
     EXPECT_EQ(ChatMessageSent, m_events->messages[1].second);

@@ -4,9 +4,13 @@
 
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
+#include "messaging/xmpp/XmppChatModule.h"
 #include "messaging/xmpp/XmppClient.h"
 #include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppOutbox.h"
 #include "messaging/xmpp/XmppRosterModule.h"
+#include "support/ErrorLogRecorder.h"
+#include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,74 @@ TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
     calls.Propose(Jid("owner@localhost/desk"));
     EXPECT_EQ(XmppCallModule::MaxCalls, calls.Calls().size());
     EXPECT_EQ("p1", calls.Calls().front().id);
+}
+
+// Kept messages (with a delay stamp) are stale; the messages waiting for an
+// acknowledgement are bounded, and a ping that goes unanswered drops the stream.
+TEST(XmppModulesTest, ChatTellsStaleMessagesApartAndFollowsABoundedNumberOfSentOnes)
+{
+    RecordingOutlet outlet;
+    std::vector<wxString> received, stale;
+    std::vector<unsigned> acknowledged, forgotten;
+    XmppChatModule chat(outlet,
+                        { [&](const Jid&, const wxString& body) { received.push_back(body); },
+                          [&](const Jid&, const wxString& body) { stale.push_back(body); },
+                          [&](const std::vector<unsigned>& sent)
+                          { acknowledged.insert(acknowledged.end(), sent.begin(), sent.end()); },
+                          [&](const std::vector<unsigned>& sent)
+                          { forgotten.insert(forgotten.end(), sent.begin(), sent.end()); } },
+                        { true, std::chrono::milliseconds(100) });
+    const auto message = [](const std::string& body, std::vector<XmppElement> extra = {})
+    {
+        XmppElement text = Element("body");
+        text.text = body;
+        extra.insert(extra.begin(), text);
+        return Element("message", { { "from", "owner@localhost/desk" }, { "type", "chat" } }, extra);
+    };
+    EXPECT_TRUE(Feed(chat, message("cam1")));
+    EXPECT_TRUE(Feed(chat, message("record", { Element("delay", { { "xmlns", XmppStanza::DelayNs },
+                                                                   { "stamp", "2026-12-16T09:00:00Z" } }) })));
+    EXPECT_EQ(std::vector<wxString>{ "cam1" }, received);
+    EXPECT_EQ(std::vector<wxString>{ "record" }, stale);
+
+    // Our messages ask the servers not to keep them.
+    chat.LinkStateChanged(XmppLinkState::Online);
+    chat.Send(Jid("gate@localhost"), "cam2");
+    EXPECT_EQ("<message type='chat' to='gate@localhost' id='m1'><body>cam2</body>"
+              "<no-store xmlns='urn:xmpp:hints'/></message>", outlet.sent[0]);
+
+    // The ping leaves and nobody answers it: the stream is dropped.
+    ASSERT_TRUE(TestingSupport::RunLoopUntil([&] { return !outlet.dropped.empty(); }, 5000));
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("urn:xmpp:ping"));
+    EXPECT_EQ(std::vector<wxString>{ "The server localhost stopped answering" }, outlet.dropped);
+
+    // Offline, messages pile up: past the bound the oldest are forgotten, and said so.
+    chat.LinkStateChanged(XmppLinkState::Waiting);
+    TestingSupport::ErrorLogRecorder log;
+    for ( size_t i = 1; i < XmppChatModule::MaxUnacknowledged + 2; ++i ) // with the first one, unanswered
+        chat.Send(Jid("gate@localhost"), "Mute On");
+    EXPECT_EQ((std::vector<unsigned>{ 1, 2 }), forgotten);
+    EXPECT_EQ(2u, log.Warnings().size());
+    EXPECT_TRUE(acknowledged.empty());
+}
+
+// Stanzas for a stream that stays down are bounded: the oldest go, and the
+// log says so once per overflow.
+TEST(XmppModulesTest, TheOutboxDropsTheOldestPastItsLimit)
+{
+    TestingSupport::ErrorLogRecorder log;
+    XmppOutbox outbox(2);
+    for ( const char* stanza : { "<a/>", "<b/>", "<c/>", "<d/>" } )
+        outbox.Push(stanza);
+    EXPECT_EQ("<c/>", outbox.Front());
+    EXPECT_EQ(1u, log.Warnings().size());
+    outbox.PopFront();
+    outbox.PopFront();
+    outbox.Push("<e/>");
+    outbox.Push("<f/>");
+    outbox.Push("<g/>");
+    EXPECT_EQ("<f/>", outbox.Front());
+    EXPECT_EQ(2u, log.Warnings().size());
 }
 
 TEST(XmppModulesTest, EachLinkStateHasOneAttachmentStatus)
