@@ -7,9 +7,10 @@
 // places the video call with Jingle Message Initiation and ends it with
 // "finish"; chat replies go to the owner's bare JID in order. The actions
 // configured in [Commands] run as programs; one that fails gets the answer
-// of a device that failed.
+// of a device that failed. A command that the server kept while the gateway
+// was offline is not carried out; the owner hears so.
 //
-// The network runs on the link's thread; all the rest runs on the main
+// Signing in runs on a thread of its own; all the rest runs on the main
 // thread, from the event loop.
 
 #include "device/GatewayDevice.h"
