@@ -67,12 +67,12 @@ protected:
     }
 
     // The program's own wiring of the XMPP client, with the test's account.
-    MySkinFrameSetup NetworkSetup(const wxString& password, bool trustTheCa = true)
+    MySkinFrameSetup NetworkSetup(const wxString& password, bool trustTheCa = true, unsigned short port = 0)
     {
         XmppSettings settings;
         settings.account.jid = "panel@localhost";
         settings.account.host = "127.0.0.1";
-        settings.account.port = s_server->Port();
+        settings.account.port = port ? port : s_server->Port();
         if ( trustTheCa )
             settings.account.cafile = s_server->CaFile().utf8_string();
         settings.passwordFile = PasswordFile(password);
@@ -236,6 +236,19 @@ TEST_F(PanelNetworkTest, ClicksAreAnsweredAtOnceThroughAFloodOfMessages)
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetConnection()->IsChatReady(); }, 20000));
     Click(panel->GetCameraButton(3));
     EXPECT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetSelectedCamera() == 4; }, 10000));
+}
+
+TEST_F(PanelNetworkTest, QuittingWhileTheServerStallsTheSignInIsImmediate)
+{
+    TestingSupport::SilentServer stalled;
+    ASSERT_NE(0, stalled.Port());
+    MySkinFrame* panel = Open(NetworkSetup("panel-pw", true, stalled.Port()));
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->IsShown(); }, 10000));
+
+    const Clock::time_point before = Clock::now();
+    panel->Close();
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_panel; }, 5000));
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
 }
 
 TEST_F(PanelNetworkTest, ARefusedSignInIsNamedOnceAndClosesThePanel)
