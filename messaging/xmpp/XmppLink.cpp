@@ -37,9 +37,9 @@ void DestroyLater(std::unique_ptr<XmppLoopWatch> watch)
 XmppLink::XmppLink(XmppAccount account, std::string password, Listener listener,
                    XmppLinkTiming timing)
     : m_account(std::move(account)),
+      m_timing(timing),
       m_password(std::move(password)),
       m_listener(std::move(listener)),
-      m_timing(timing),
       m_retryPolicy(timing)
 {
 }
