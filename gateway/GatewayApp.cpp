@@ -9,6 +9,7 @@
 
 #include "gateway/GatewayConfig.h"
 #include "gateway/XmppGateway.h"
+#include "messaging/xmpp/XmppSignIn.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>
@@ -187,5 +188,7 @@ int GatewayApp::OnRun()
 int GatewayApp::OnExit()
 {
     m_gateway.reset();
+    // A sign-in abandoned on the way may still be inside the XMPP library.
+    XmppSignIn::WaitForAbandonedAttempts(std::chrono::milliseconds(500));
     return wxAppConsole::OnExit();
 }

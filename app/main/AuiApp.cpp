@@ -4,6 +4,7 @@
 #include "app/MessagingBackend.h"
 #include "app/Startup.h"
 #include "app/UserMessage.h"
+#include "messaging/xmpp/XmppSignIn.h"
 #include "panel/SkinLoading.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
@@ -63,5 +64,7 @@ bool AuiApp::OnInit()
 int AuiApp::OnExit()
 {
     delete wxConfigBase::Set(nullptr);
+    // A sign-in abandoned on the way may still be inside the XMPP library.
+    XmppSignIn::WaitForAbandonedAttempts(std::chrono::milliseconds(500));
     return 0;
 }

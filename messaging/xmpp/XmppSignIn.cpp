@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +18,37 @@ namespace
 // How long the thread waits for its socket, or to be abandoned, per turn;
 // the library's own timers run at least this often.
 const int PollMs = 20;
+
+// The attempts whose threads still hold a stream, across the process.
+struct RunningAttempts
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningAttempts& Running()
+{
+    static RunningAttempts* running = new RunningAttempts; // outlives every thread
+    return *running;
+}
+
+// Counts one attempt's thread from its start until its stream is gone.
+class RunningAttempt
+{
+public:
+    RunningAttempt()
+    {
+        std::lock_guard<std::mutex> lock(Running().mutex);
+        ++Running().count;
+    }
+    ~RunningAttempt()
+    {
+        std::lock_guard<std::mutex> lock(Running().mutex);
+        --Running().count;
+        Running().ended.notify_all();
+    }
+};
 
 } // anonymous namespace
 
@@ -109,8 +142,10 @@ std::shared_ptr<XmppSignIn> XmppSignIn::Start(const XmppAccount& account, std::s
     const auto giveUpAt = std::chrono::steady_clock::now() + deadline;
     try
     {
-        std::thread([shared, account, password = std::move(password), giveUpAt, done]() mutable
+        auto counted = std::make_shared<RunningAttempt>();
+        std::thread([shared, account, password = std::move(password), giveUpAt, done, counted]() mutable
         {
+            const std::shared_ptr<RunningAttempt> running = std::move(counted); // released last
             auto stream = std::make_unique<StropheStream>(account, password);
             std::fill(password.begin(), password.end(), '\0');
             SignIn(shared, *stream, giveUpAt);
@@ -132,4 +167,10 @@ std::shared_ptr<XmppSignIn> XmppSignIn::Start(const XmppAccount& account, std::s
 XmppSignIn::~XmppSignIn()
 {
     m_shared->Abandon();
+}
+
+bool XmppSignIn::WaitForAbandonedAttempts(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(Running().mutex);
+    return Running().ended.wait_for(lock, limit, [] { return Running().count == 0; });
 }

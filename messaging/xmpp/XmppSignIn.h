@@ -29,6 +29,11 @@ public:
     // `done` is not called. Never waits for the thread.
     ~XmppSignIn();
 
+    // For the program's exit: waits, at most for the limit, until the
+    // threads of abandoned attempts have let go of their streams, so that
+    // none is inside the library while the process ends. True when none is.
+    static bool WaitForAbandonedAttempts(std::chrono::milliseconds limit);
+
     XmppSignIn(const XmppSignIn&) = delete;
     XmppSignIn& operator=(const XmppSignIn&) = delete;
 
