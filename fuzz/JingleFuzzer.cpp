@@ -45,13 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     Outlet outlet;
+    XmppJingleModule* module = nullptr;
     XmppJingleModule::Hooks hooks;
     hooks.accepts = [](const Jid&) { return true; };
-    XmppJingleModule jingle(outlet, hooks);
-    hooks.offered = [&](const XmppJingleModule::Session& session, const SessionDescription& offer)
+    hooks.offered = [&module](const XmppJingleModule::Session& session, const SessionDescription& offer)
     {
-        jingle.Accept(session.sid, offer);
+        module->Accept(session.sid, offer);
     };
+    XmppJingleModule jingle(outlet, hooks);
+    module = &jingle;
     const XmppStanza::Received stanza(std::make_shared<XmppElement>(*root));
     jingle.Handle(XmppInbound{ stanza, Jid(stanza.From()), false });
 
