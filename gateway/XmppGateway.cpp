@@ -45,7 +45,8 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
       m_chat(m_session, XmppChatModule::Hooks{
                             [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); },
-                            [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); } }),
+                            [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
+                            {}, {} }),
       m_iq(m_session)
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
