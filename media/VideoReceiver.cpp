@@ -93,6 +93,7 @@ VideoReceiver::~VideoReceiver()
 void VideoReceiver::Stop()
 {
     m_peer.reset();
+    m_depayloader = nullptr;
     m_sink = nullptr;
     m_alive.reset();
 }
@@ -110,11 +111,11 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
         gst_object_unref(transceiver);
 
     GstElement* queue = gst_element_factory_make("queue", nullptr);
-    GstElement* depayloader = gst_element_factory_make("rtpvp8depay", nullptr);
+    m_depayloader = gst_element_factory_make("rtpvp8depay", nullptr);
     GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     m_sink = sink ? sink : gst_element_factory_make("appsink", nullptr);
-    if ( !queue || !depayloader || !decoder || !convert || !m_sink )
+    if ( !queue || !m_depayloader || !decoder || !convert || !m_sink )
     {
         m_peer->Fail("GStreamer lacks the VP8 decoder");
         return;
@@ -125,9 +126,14 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
         GstCapsPtr rgb(gst_caps_from_string("video/x-raw,format=RGB"));
         g_object_set(m_sink, "caps", rgb.get(), "max-buffers", 1u, "drop", TRUE, nullptr);
     }
-    gst_bin_add_many(GST_BIN(m_peer->Pipeline()), queue, depayloader, decoder, convert, m_sink,
+    // A picture broken by a lost packet is not shown; a key frame is asked for.
+    g_object_set(m_depayloader, "wait-for-keyframe", TRUE, "request-keyframe", TRUE, nullptr);
+    gst_bin_add_many(GST_BIN(m_peer->Pipeline()), queue, m_depayloader, decoder, convert, m_sink,
                      nullptr);
-    gst_element_link_many(queue, depayloader, decoder, convert, m_sink, nullptr);
+    gst_element_link_many(queue, m_depayloader, decoder, convert, m_sink, nullptr);
+    GstPadPtr frames(gst_element_get_static_pad(m_depayloader, "src"));
+    gst_pad_add_probe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, OnEncodedFrame, &m_keyFrames,
+                      nullptr);
 
     g_signal_connect_data(m_peer->WebRtc(), "pad-added", G_CALLBACK(LinkIncomingStream),
                           gst_element_get_static_pad(queue, "sink"), UnrefPad, GConnectFlags(0));
@@ -141,6 +147,24 @@ GstPadProbeReturn VideoReceiver::OnFirstBuffer(GstPad*, GstPadProbeInfo*, gpoint
 {
     ReceiverTarget::Post(target, [](VideoReceiver& receiver) { receiver.OnFirstFrame(); });
     return GST_PAD_PROBE_REMOVE;
+}
+
+// On a streaming thread, which stops before the receiver goes.
+GstPadProbeReturn VideoReceiver::OnEncodedFrame(GstPad*, GstPadProbeInfo* info, gpointer count)
+{
+    if ( !GST_BUFFER_FLAG_IS_SET(GST_PAD_PROBE_INFO_BUFFER(info), GST_BUFFER_FLAG_DELTA_UNIT) )
+        ++*static_cast<std::atomic<int>*>(count);
+    return GST_PAD_PROBE_OK;
+}
+
+void VideoReceiver::RequestKeyFrame()
+{
+    if ( !m_depayloader )
+        return;
+    // webrtcbin's RTP session turns this into the report the sender hears.
+    GstPadPtr input(gst_element_get_static_pad(m_depayloader, "sink"));
+    gst_pad_push_event(input.get(),
+                       gst_video_event_new_upstream_force_key_unit(GST_CLOCK_TIME_NONE, TRUE, 0));
 }
 
 void VideoReceiver::OnFirstFrame()

@@ -9,6 +9,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ public:
     void SetOffer(const SessionDescription& offer);
     // Candidates may come before the offer; they wait for it.
     void AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate);
+    // Asks the sender for a key frame (an RTCP picture loss report), as the
+    // receiver does by itself when it loses packets.
+    void RequestKeyFrame();
     // Ends the call.
     void Stop();
 
@@ -55,6 +59,7 @@ public:
     // nothing before the first frame or outside it. For tests: reading a sink
     // whose frames are not RGB converts the frame, which takes a moment.
     std::optional<RgbColour> PixelAt(int x, int y) const;
+    int KeyFramesReceived() const { return m_keyFrames; }
 
 private:
     struct EarlyCandidate
@@ -65,12 +70,15 @@ private:
 
     void BuildPipeline(GstElement* sink);
     static GstPadProbeReturn OnFirstBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer target);
+    static GstPadProbeReturn OnEncodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer count);
     void OnFirstFrame();
 
     VideoReceiverHooks m_hooks;
     std::shared_ptr<char> m_alive = std::make_shared<char>();
     std::unique_ptr<WebRtcPeer> m_peer;
-    GstElement* m_sink = nullptr;     // owned by the pipeline
+    GstElement* m_depayloader = nullptr; // owned by the pipeline
+    GstElement* m_sink = nullptr;        // owned by the pipeline
+    std::atomic<int> m_keyFrames{ 0 };   // counted on a streaming thread
     bool m_offered = false;
     bool m_firstFrameSeen = false;
     // Which of the answered contents carries the transport of an offered one.

@@ -174,6 +174,23 @@ TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
     EXPECT_TRUE(call.cameraFailures.empty());
 }
 
+// The receiver's loss reports reach the sender's encoder through GStreamer's
+// RTP sessions: each is answered with a key frame well before the periodic one.
+TEST_F(VideoCallTest, EveryLossReportIsAnsweredWithAKeyFrame)
+{
+    Call call;
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+    for ( int report = 1; report <= 3; ++report )
+    {
+        SCOPED_TRACE(report);
+        const int keyFrames = call.receiver->KeyFramesReceived();
+        call.receiver->RequestKeyFrame();
+        EXPECT_TRUE(RunLoopUntil([&] { return call.receiver->KeyFramesReceived() > keyFrames; },
+                                 600));
+    }
+}
+
 TEST_F(VideoCallTest, ACameraWhoseDeviceCannotBeOpenedShowsItsPatternAndIsReported)
 {
     VideoSenderSettings settings;
