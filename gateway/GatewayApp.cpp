@@ -9,6 +9,7 @@
 
 #include "gateway/GatewayConfig.h"
 #include "gateway/XmppGateway.h"
+#include "media/MediaEngine.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>
@@ -128,6 +129,7 @@ private:
     static void OnStopSignal(int) { GetInstance()->ExitMainLoop(); }
 
     int m_exitCode = 0;
+    std::unique_ptr<MediaEngine> m_media;
     std::shared_ptr<XmppGateway> m_gateway;
 };
 
@@ -154,6 +156,17 @@ bool GatewayApp::OnInit()
             if ( !wxFFile(line->log, "ab").IsOpened() )
                 throw GatewayConfigError("the log " + line->log + " cannot be written");
         }
+
+        const std::vector<std::string> missing = MediaEngine::MissingElements();
+        if ( !missing.empty() )
+        {
+            wxString names;
+            for ( const std::string& name : missing )
+                names += (names.empty() ? "" : ", ") + wxString::FromUTF8(name);
+            throw GatewayConfigError("the video call needs GStreamer elements that are not installed: " + names);
+        }
+        // Warms up now, so that the first call does not wait for it.
+        m_media = std::make_unique<MediaEngine>();
 
         XmppGateway::Options options;
         options.logPath = line->log;
@@ -187,5 +200,6 @@ int GatewayApp::OnRun()
 int GatewayApp::OnExit()
 {
     m_gateway.reset();
+    m_media.reset();
     return wxAppConsole::OnExit();
 }
