@@ -172,8 +172,7 @@ void VideoReceiver::OnFirstFrame()
     if ( m_firstFrameSeen )
         return;
     m_firstFrameSeen = true;
-    if ( m_hooks.firstFrame )
-        m_hooks.firstFrame();
+    CallHook(m_hooks.firstFrame);
 }
 
 void VideoReceiver::SetOffer(const SessionDescription& offer)

@@ -87,8 +87,7 @@ void VideoSender::Start()
     peerHooks.connected = [this]
     {
         ForceKeyFrame();
-        if ( m_hooks.connected )
-            m_hooks.connected();
+        CallHook(m_hooks.connected);
     };
     m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
     m_peer->SetErrorClaim([this](GstObject* source, const std::string& reason)
@@ -311,9 +310,10 @@ void VideoSender::ReplaceWithPattern(int camera, const std::string& reason)
 
 void VideoSender::ReportCameraFailed(int camera, const std::string& reason)
 {
-    if ( !m_hooks.cameraFailed )
-        return;
-    MainLoopPoster(m_alive).Post([this, camera, reason] { m_hooks.cameraFailed(camera, reason); });
+    MainLoopPoster(m_alive).Post([this, camera, reason]
+    {
+        CallHook(m_hooks.cameraFailed, camera, reason);
+    });
 }
 
 void VideoSender::SelectCamera(int camera)

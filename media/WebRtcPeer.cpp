@@ -114,8 +114,7 @@ void WebRtcPeer::Fail(const std::string& reason)
     if ( m_failed )
         return;
     m_failed = true;
-    if ( m_hooks.failed )
-        m_poster.Post([this, reason] { m_hooks.failed(reason); });
+    m_poster.Post([this, reason] { CallHook(m_hooks.failed, reason); });
 }
 
 void WebRtcPeer::CreateOffer()
@@ -241,8 +240,7 @@ void WebRtcPeer::OnLocalDescriptionSet()
     m_step = Step::Idle;
     m_localDelivered = true;
     const std::weak_ptr<char> alive = m_alive;
-    if ( m_hooks.description )
-        m_hooks.description(m_local);
+    CallHook(m_hooks.description, m_local);
     if ( alive.expired() )
         return;
     std::vector<std::pair<unsigned, std::string>> early;
@@ -271,9 +269,9 @@ void WebRtcPeer::OnLocalCandidate(unsigned mline, const std::string& text)
         return;
     }
     const std::optional<MediaCandidate> candidate = ParseCandidate(text);
-    if ( !candidate || mline >= m_local.contents.size() || !m_hooks.localCandidate )
+    if ( !candidate || mline >= m_local.contents.size() )
         return; // the end of gathering comes as an empty candidate
-    m_hooks.localCandidate(m_local.contents[mline].name, *candidate);
+    CallHook(m_hooks.localCandidate, m_local.contents[mline].name, *candidate);
 }
 
 void WebRtcPeer::AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate)
@@ -320,8 +318,7 @@ void WebRtcPeer::OnConnectionStateChanged()
     else if ( state == GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED && !m_connected )
     {
         m_connected = true;
-        if ( m_hooks.connected )
-            m_hooks.connected();
+        CallHook(m_hooks.connected);
     }
 }
 
