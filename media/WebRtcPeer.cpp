@@ -12,8 +12,6 @@ constexpr size_t MaxEarlyCandidates = 64;
 
 using PeerTarget = LoopTarget<WebRtcPeer>;
 
-using SharedDescription = std::shared_ptr<GstWebRTCSessionDescription>;
-
 std::string SdpTextOf(const GstWebRTCSessionDescription* description)
 {
     const GCharPtr text(gst_sdp_message_as_text(description->sdp));
@@ -117,14 +115,21 @@ void WebRtcPeer::Fail(const std::string& reason)
     m_poster.Post([this, reason] { CallHook(m_hooks.failed, reason); });
 }
 
+// The reply comes to `replied`, on a GStreamer thread.
+void WebRtcPeer::Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied)
+{
+    GstPromise* promise = gst_promise_new_with_change_func(replied, PeerTarget::New(this, m_alive),
+                                                           PeerTarget::Delete);
+    g_signal_emit_by_name(m_webrtc, action, argument, promise);
+    gst_promise_unref(promise); // webrtcbin holds its own until it replies
+}
+
 void WebRtcPeer::CreateOffer()
 {
     if ( m_failed || m_step != Step::Idle )
         return;
     m_step = Step::CreatingOffer;
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionCreated, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "create-offer", nullptr, promise);
+    Ask("create-offer", nullptr, OnDescriptionCreated);
 }
 
 void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, bool isOffer)
@@ -153,9 +158,7 @@ void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, boo
     m_step = Step::SettingRemote;
     GstWebRTCSessionDescription* remote = gst_webrtc_session_description_new(
         isOffer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, sdp);
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionApplied, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "set-remote-description", remote, promise);
+    Ask("set-remote-description", remote, OnDescriptionApplied);
     gst_webrtc_session_description_free(remote);
 }
 
@@ -163,15 +166,15 @@ void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, boo
 void WebRtcPeer::OnDescriptionCreated(GstPromise* promise, gpointer target)
 {
     const std::string error = PromiseError(promise);
-    SharedDescription description;
+    std::shared_ptr<GstWebRTCSessionDescription> description;
     if ( error.empty() )
     {
         const GstStructure* reply = gst_promise_get_reply(promise);
+        const char* kind = gst_structure_has_field(reply, "offer") ? "offer" : "answer";
         GstWebRTCSessionDescription* made = nullptr;
-        if ( !gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr) )
-            gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr);
+        gst_structure_get(reply, kind, GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr);
         if ( made )
-            description = SharedDescription(made, gst_webrtc_session_description_free);
+            description.reset(made, gst_webrtc_session_description_free);
     }
     PeerTarget::Post(target, [error, description](WebRtcPeer& peer)
     {
@@ -196,9 +199,7 @@ void WebRtcPeer::SetLocalDescription(GstWebRTCSessionDescription* description)
         Fail(std::string("webrtcbin made a description we cannot read: ") + error.what());
         return;
     }
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionApplied, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "set-local-description", description, promise);
+    Ask("set-local-description", description, OnDescriptionApplied);
 }
 
 // On a GStreamer thread: a local or remote description is in force, or not.
@@ -227,9 +228,7 @@ void WebRtcPeer::OnRemoteDescriptionSet()
     if ( !m_answering )
         return;
     m_step = Step::CreatingAnswer;
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionCreated, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "create-answer", nullptr, promise);
+    Ask("create-answer", nullptr, OnDescriptionCreated);
 }
 
 // The description goes out first, then the candidates that came before it;
@@ -322,19 +321,27 @@ void WebRtcPeer::OnConnectionStateChanged()
     }
 }
 
-// On the thread that posts: every message goes to the main loop, and none
-// stays on the bus, which nobody reads.
+// On the thread that posts. Errors, and news that the latency changed (a
+// jitter buffer), go to the main loop; nothing stays on the bus, which
+// nobody reads.
 GstBusSyncReply WebRtcPeer::OnBusSync(GstBus*, GstMessage* message, gpointer target)
 {
     if ( GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR )
     {
         std::shared_ptr<GstMessage> shared(gst_message_ref(message), gst_message_unref);
-        PeerTarget::Post(target, [shared](WebRtcPeer& peer) { peer.OnBusMessage(shared.get()); });
+        PeerTarget::Post(target, [shared](WebRtcPeer& peer) { peer.OnError(shared.get()); });
+    }
+    else if ( GST_MESSAGE_TYPE(message) == GST_MESSAGE_LATENCY )
+    {
+        PeerTarget::Post(target, [](WebRtcPeer& peer)
+        {
+            gst_bin_recalculate_latency(GST_BIN(peer.Pipeline()));
+        });
     }
     return GST_BUS_DROP;
 }
 
-void WebRtcPeer::OnBusMessage(GstMessage* message)
+void WebRtcPeer::OnError(GstMessage* message)
 {
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);
