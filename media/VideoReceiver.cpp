@@ -117,6 +117,8 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
     m_sink = sink ? sink : gst_element_factory_make("appsink", nullptr);
     if ( !queue || !m_depayloader || !decoder || !convert || !m_sink )
     {
+        DiscardElements({ queue, m_depayloader, decoder, convert, m_sink });
+        m_depayloader = m_sink = nullptr;
         m_peer->Fail("GStreamer lacks the VP8 decoder");
         return;
     }
