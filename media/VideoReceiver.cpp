@@ -79,7 +79,10 @@ VideoReceiver::VideoReceiver(VideoReceiverSettings settings, VideoReceiverHooks 
     MediaEngine::InitializeGStreamer();
     m_peer = std::make_unique<WebRtcPeer>(settings.ice, m_hooks);
     if ( !m_peer->WebRtc() )
+    {
+        DiscardElements({ sink });
         return;
+    }
     g_object_set(m_peer->WebRtc(), "latency", guint(settings.latencyMs), nullptr);
     BuildPipeline(sink);
     m_peer->Play();

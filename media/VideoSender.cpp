@@ -42,7 +42,8 @@ GstElement* MakeChain(const std::string& name, std::initializer_list<GstElement*
     }
     GstPadPtr output(gst_element_get_static_pad(previous, "src"));
     GstPad* ghost = gst_ghost_pad_new("src", output.get());
-    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEndOfStream, nullptr, nullptr);
+    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEndOfStream, nullptr,
+                      nullptr);
     gst_element_add_pad(bin, ghost);
     return bin;
 }

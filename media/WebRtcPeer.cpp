@@ -256,7 +256,10 @@ void WebRtcPeer::OnLocalDescriptionSet()
 void WebRtcPeer::OnIceCandidate(GstElement*, guint mline, gchar* candidate, gpointer target)
 {
     const std::string text = candidate ? candidate : "";
-    PeerTarget::Post(target, [mline, text](WebRtcPeer& peer) { peer.OnLocalCandidate(mline, text); });
+    PeerTarget::Post(target, [mline, text](WebRtcPeer& peer)
+    {
+        peer.OnLocalCandidate(mline, text);
+    });
 }
 
 void WebRtcPeer::OnLocalCandidate(unsigned mline, const std::string& text)

@@ -168,7 +168,8 @@ TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
 {
     Call call;
     call.Start();
-    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
     std::cout << "[ media    ] offer to first frame: " << call.offerToFirstFrameMs << " ms\n";
     EXPECT_TRUE(call.connected);
     EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
@@ -248,7 +249,8 @@ TEST_F(VideoCallTest, AnOfferWithAudioIsAnsweredForItsVideo)
     call.renameContent = [](const std::string&) { return std::string("audio0"); };
     call.Start();
 
-    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
     ASSERT_EQ(call.answer.contents.size(), 1u);
     EXPECT_EQ(call.answer.contents[0].media, "video");
     EXPECT_EQ(call.answer.contents[0].name, videoName);
