@@ -5,6 +5,7 @@
 
 #include <gst/gst.h>
 
+#include <initializer_list>
 #include <memory>
 
 struct GstObjectUnref
@@ -33,3 +34,12 @@ using GstSamplePtr = std::unique_ptr<GstSample, GstMiniObjectUnref>;
 using GstPromisePtr = std::unique_ptr<GstPromise, GstMiniObjectUnref>;
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+// Lets go of elements that were made but never added to a bin (any of them
+// may be null: made of a plugin that is missing).
+inline void DiscardElements(std::initializer_list<GstElement*> elements)
+{
+    for ( GstElement* element : elements )
+        if ( element )
+            gst_object_unref(gst_object_ref_sink(element));
+}

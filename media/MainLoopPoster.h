@@ -23,6 +23,16 @@ private:
     std::weak_ptr<void> m_alive;
 };
 
+// Calls an owner's hook with copies of it and of what it is given: the hook
+// may destroy the object that holds both.
+template<typename Hook, typename... Arguments>
+void CallHook(const Hook& hook, Arguments... arguments)
+{
+    const Hook copy = hook;
+    if ( copy )
+        copy(arguments...);
+}
+
 // What a GStreamer callback gets as its user data: the object to hand the
 // work to. Made on the heap for each callback; GStreamer frees it with
 // Delete (a GDestroyNotify) or DeleteOfClosure (a GClosureNotify).

@@ -308,7 +308,8 @@ void SdpReader::ReadFormatParameters(const std::string& value)
         if ( equals == std::string::npos )
             codec->parameters.emplace_back(parameter, std::string());
         else
-            codec->parameters.emplace_back(parameter.substr(0, equals), parameter.substr(equals + 1));
+            codec->parameters.emplace_back(parameter.substr(0, equals),
+                                           parameter.substr(equals + 1));
     }
 }
 

@@ -80,7 +80,10 @@ VideoReceiver::VideoReceiver(VideoReceiverSettings settings, VideoReceiverHooks 
     MediaEngine::InitializeGStreamer();
     m_peer = std::make_unique<WebRtcPeer>(settings.ice, m_hooks);
     if ( !m_peer->WebRtc() )
+    {
+        DiscardElements({ sink });
         return;
+    }
     g_object_set(m_peer->WebRtc(), "latency", guint(settings.latencyMs), nullptr);
     BuildPipeline(sink);
     m_peer->Play();
@@ -118,6 +121,8 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
     m_sink = sink ? sink : gst_element_factory_make("appsink", nullptr);
     if ( !queue || !m_depayloader || !decoder || !convert || !m_sink )
     {
+        DiscardElements({ queue, m_depayloader, decoder, convert, m_sink });
+        m_depayloader = m_sink = nullptr;
         m_peer->Fail("GStreamer lacks the VP8 decoder");
         return;
     }
@@ -173,8 +178,7 @@ void VideoReceiver::OnFirstFrame()
     if ( m_firstFrameSeen )
         return;
     m_firstFrameSeen = true;
-    if ( m_hooks.firstFrame )
-        m_hooks.firstFrame();
+    CallHook(m_hooks.firstFrame);
 }
 
 void VideoReceiver::SetOffer(const SessionDescription& offer)

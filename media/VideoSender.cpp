@@ -42,7 +42,8 @@ GstElement* MakeChain(const std::string& name, std::initializer_list<GstElement*
     }
     GstPadPtr output(gst_element_get_static_pad(previous, "src"));
     GstPad* ghost = gst_ghost_pad_new("src", output.get());
-    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEndOfStream, nullptr, nullptr);
+    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEndOfStream, nullptr,
+                      nullptr);
     gst_element_add_pad(bin, ghost);
     return bin;
 }
@@ -87,8 +88,7 @@ void VideoSender::Start()
     peerHooks.connected = [this]
     {
         ForceKeyFrame();
-        if ( m_hooks.connected )
-            m_hooks.connected();
+        CallHook(m_hooks.connected);
     };
     m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
     m_peer->SetErrorClaim([this](GstObject* source, const std::string& reason)
@@ -130,6 +130,8 @@ bool VideoSender::BuildPipeline()
     GstElement* payloader = gst_element_factory_make("rtpvp8pay", nullptr);
     if ( !m_selector || !m_encoder || !payloader )
     {
+        DiscardElements({ m_selector, m_encoder, payloader });
+        m_selector = m_encoder = nullptr;
         m_peer->Fail("GStreamer lacks the VP8 encoder or the input selector");
         return false;
     }
@@ -179,6 +181,8 @@ bool VideoSender::AddCamera(int camera)
     slot.queue = gst_element_factory_make("queue", nullptr);
     if ( !slot.source || !slot.queue )
     {
+        DiscardElements({ slot.source, slot.queue });
+        slot = Camera();
         m_peer->Fail("GStreamer lacks what a camera needs");
         return false;
     }
@@ -241,9 +245,7 @@ GstElement* VideoSender::MakeDeviceSource(int camera, const std::string& device,
     GstElement* rate = gst_element_factory_make("videorate", nullptr);
     if ( !source || !convert || !scale || !rate )
     {
-        for ( GstElement* element : { source, convert, scale, rate } )
-            if ( element )
-                gst_object_unref(gst_object_ref_sink(element));
+        DiscardElements({ source, convert, scale, rate });
         *failure = "GStreamer has no V4L2 source";
         return nullptr;
     }
@@ -259,7 +261,7 @@ GstElement* VideoSender::MakeDeviceSource(int camera, const std::string& device,
                                   { source, convert, scale, rate, MakeCapsFilter() });
     if ( opens )
         return chain;
-    gst_object_unref(gst_object_ref_sink(chain));
+    DiscardElements({ chain });
     return nullptr;
 }
 
@@ -267,6 +269,11 @@ GstElement* VideoSender::MakePatternSource(int camera)
 {
     GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
     GstElement* number = gst_element_factory_make("textoverlay", nullptr);
+    if ( !source || !number )
+    {
+        DiscardElements({ source, number });
+        return nullptr;
+    }
     const RgbColour colour = PatternColour(camera);
     const guint argb = 0xff000000u | (guint(colour.red) << 16) | (guint(colour.green) << 8)
         | guint(colour.blue);
@@ -301,6 +308,11 @@ void VideoSender::ReplaceWithPattern(int camera, const std::string& reason)
     gst_bin_remove(GST_BIN(pipeline), slot.source);
     slot.source = MakePatternSource(camera);
     slot.usesDevice = false;
+    if ( !slot.source )
+    {
+        m_peer->Fail("GStreamer lacks what a camera's test pattern needs");
+        return;
+    }
     gst_bin_add(GST_BIN(pipeline), slot.source);
     gst_element_link(slot.source, slot.queue);
     gst_element_sync_state_with_parent(slot.source);
@@ -311,9 +323,10 @@ void VideoSender::ReplaceWithPattern(int camera, const std::string& reason)
 
 void VideoSender::ReportCameraFailed(int camera, const std::string& reason)
 {
-    if ( !m_hooks.cameraFailed )
-        return;
-    MainLoopPoster(m_alive).Post([this, camera, reason] { m_hooks.cameraFailed(camera, reason); });
+    MainLoopPoster(m_alive).Post([this, camera, reason]
+    {
+        CallHook(m_hooks.cameraFailed, camera, reason);
+    });
 }
 
 void VideoSender::SelectCamera(int camera)

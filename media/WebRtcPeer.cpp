@@ -12,8 +12,6 @@ constexpr size_t MaxEarlyCandidates = 64;
 
 using PeerTarget = LoopTarget<WebRtcPeer>;
 
-using SharedDescription = std::shared_ptr<GstWebRTCSessionDescription>;
-
 std::string SdpTextOf(const GstWebRTCSessionDescription* description)
 {
     const GCharPtr text(gst_sdp_message_as_text(description->sdp));
@@ -114,8 +112,16 @@ void WebRtcPeer::Fail(const std::string& reason)
     if ( m_failed )
         return;
     m_failed = true;
-    if ( m_hooks.failed )
-        m_poster.Post([this, reason] { m_hooks.failed(reason); });
+    m_poster.Post([this, reason] { CallHook(m_hooks.failed, reason); });
+}
+
+// The reply comes to `replied`, on a GStreamer thread.
+void WebRtcPeer::Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied)
+{
+    GstPromise* promise = gst_promise_new_with_change_func(replied, PeerTarget::New(this, m_alive),
+                                                           PeerTarget::Delete);
+    g_signal_emit_by_name(m_webrtc, action, argument, promise);
+    gst_promise_unref(promise); // webrtcbin holds its own until it replies
 }
 
 void WebRtcPeer::CreateOffer()
@@ -123,9 +129,7 @@ void WebRtcPeer::CreateOffer()
     if ( m_failed || m_step != Step::Idle )
         return;
     m_step = Step::CreatingOffer;
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionCreated, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "create-offer", nullptr, promise);
+    Ask("create-offer", nullptr, OnDescriptionCreated);
 }
 
 void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, bool isOffer)
@@ -154,9 +158,7 @@ void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, boo
     m_step = Step::SettingRemote;
     GstWebRTCSessionDescription* remote = gst_webrtc_session_description_new(
         isOffer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, sdp);
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionApplied, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "set-remote-description", remote, promise);
+    Ask("set-remote-description", remote, OnDescriptionApplied);
     gst_webrtc_session_description_free(remote);
 }
 
@@ -164,15 +166,15 @@ void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, boo
 void WebRtcPeer::OnDescriptionCreated(GstPromise* promise, gpointer target)
 {
     const std::string error = PromiseError(promise);
-    SharedDescription description;
+    std::shared_ptr<GstWebRTCSessionDescription> description;
     if ( error.empty() )
     {
         const GstStructure* reply = gst_promise_get_reply(promise);
+        const char* kind = gst_structure_has_field(reply, "offer") ? "offer" : "answer";
         GstWebRTCSessionDescription* made = nullptr;
-        if ( !gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr) )
-            gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr);
+        gst_structure_get(reply, kind, GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &made, nullptr);
         if ( made )
-            description = SharedDescription(made, gst_webrtc_session_description_free);
+            description.reset(made, gst_webrtc_session_description_free);
     }
     PeerTarget::Post(target, [error, description](WebRtcPeer& peer)
     {
@@ -197,9 +199,7 @@ void WebRtcPeer::SetLocalDescription(GstWebRTCSessionDescription* description)
         Fail(std::string("webrtcbin made a description we cannot read: ") + error.what());
         return;
     }
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionApplied, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "set-local-description", description, promise);
+    Ask("set-local-description", description, OnDescriptionApplied);
 }
 
 // On a GStreamer thread: a local or remote description is in force, or not.
@@ -228,9 +228,7 @@ void WebRtcPeer::OnRemoteDescriptionSet()
     if ( !m_answering )
         return;
     m_step = Step::CreatingAnswer;
-    GstPromise* promise = gst_promise_new_with_change_func(
-        OnDescriptionCreated, PeerTarget::New(this, m_alive), PeerTarget::Delete);
-    g_signal_emit_by_name(m_webrtc, "create-answer", nullptr, promise);
+    Ask("create-answer", nullptr, OnDescriptionCreated);
 }
 
 // The description goes out first, then the candidates that came before it;
@@ -241,8 +239,7 @@ void WebRtcPeer::OnLocalDescriptionSet()
     m_step = Step::Idle;
     m_localDelivered = true;
     const std::weak_ptr<char> alive = m_alive;
-    if ( m_hooks.description )
-        m_hooks.description(m_local);
+    CallHook(m_hooks.description, m_local);
     if ( alive.expired() )
         return;
     std::vector<std::pair<unsigned, std::string>> early;
@@ -259,7 +256,10 @@ void WebRtcPeer::OnLocalDescriptionSet()
 void WebRtcPeer::OnIceCandidate(GstElement*, guint mline, gchar* candidate, gpointer target)
 {
     const std::string text = candidate ? candidate : "";
-    PeerTarget::Post(target, [mline, text](WebRtcPeer& peer) { peer.OnLocalCandidate(mline, text); });
+    PeerTarget::Post(target, [mline, text](WebRtcPeer& peer)
+    {
+        peer.OnLocalCandidate(mline, text);
+    });
 }
 
 void WebRtcPeer::OnLocalCandidate(unsigned mline, const std::string& text)
@@ -271,9 +271,9 @@ void WebRtcPeer::OnLocalCandidate(unsigned mline, const std::string& text)
         return;
     }
     const std::optional<MediaCandidate> candidate = ParseCandidate(text);
-    if ( !candidate || mline >= m_local.contents.size() || !m_hooks.localCandidate )
+    if ( !candidate || mline >= m_local.contents.size() )
         return; // the end of gathering comes as an empty candidate
-    m_hooks.localCandidate(m_local.contents[mline].name, *candidate);
+    CallHook(m_hooks.localCandidate, m_local.contents[mline].name, *candidate);
 }
 
 void WebRtcPeer::AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate)
@@ -320,24 +320,31 @@ void WebRtcPeer::OnConnectionStateChanged()
     else if ( state == GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED && !m_connected )
     {
         m_connected = true;
-        if ( m_hooks.connected )
-            m_hooks.connected();
+        CallHook(m_hooks.connected);
     }
 }
 
-// On the thread that posts: every message goes to the main loop, and none
-// stays on the bus, which nobody reads.
+// On the thread that posts. Errors, and news that the latency changed (a
+// jitter buffer), go to the main loop; nothing stays on the bus, which
+// nobody reads.
 GstBusSyncReply WebRtcPeer::OnBusSync(GstBus*, GstMessage* message, gpointer target)
 {
     if ( GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR )
     {
         std::shared_ptr<GstMessage> shared(gst_message_ref(message), gst_message_unref);
-        PeerTarget::Post(target, [shared](WebRtcPeer& peer) { peer.OnBusMessage(shared.get()); });
+        PeerTarget::Post(target, [shared](WebRtcPeer& peer) { peer.OnError(shared.get()); });
+    }
+    else if ( GST_MESSAGE_TYPE(message) == GST_MESSAGE_LATENCY )
+    {
+        PeerTarget::Post(target, [](WebRtcPeer& peer)
+        {
+            gst_bin_recalculate_latency(GST_BIN(peer.Pipeline()));
+        });
     }
     return GST_BUS_DROP;
 }
 
-void WebRtcPeer::OnBusMessage(GstMessage* message)
+void WebRtcPeer::OnError(GstMessage* message)
 {
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);

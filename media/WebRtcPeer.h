@@ -54,6 +54,7 @@ private:
     };
 
     void ApplyIceSettings(const IceSettings& ice);
+    void Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied);
     void ConnectSignals();
     void SetLocalDescription(GstWebRTCSessionDescription* description);
     void OnLocalDescriptionSet();
@@ -61,7 +62,7 @@ private:
     void OnLocalCandidate(unsigned mline, const std::string& text);
     void PassRemoteCandidate(const RemoteCandidate& remote);
     void OnConnectionStateChanged();
-    void OnBusMessage(GstMessage* message);
+    void OnError(GstMessage* message);
 
     static void OnDescriptionCreated(GstPromise* promise, gpointer target);
     static void OnDescriptionApplied(GstPromise* promise, gpointer target);

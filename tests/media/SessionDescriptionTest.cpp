@@ -292,14 +292,16 @@ TEST(SessionDescriptionTest, HostileTextThrowsOrIsIgnored)
         { "negative port", head + "m=video -9 RTP/AVP 96\r\n", true },
         { "payload type too large", head + "m=video 9 RTP/AVP 300\r\n", true },
         { "rtpmap without clock rate", head + media + "a=rtpmap:96 VP8\r\n", true },
-        { "rtpmap with huge clock rate", head + media + "a=rtpmap:96 VP8/99999999999999\r\n", true },
+        { "rtpmap with huge clock rate", head + media + "a=rtpmap:96 VP8/99999999999999\r\n",
+          true },
         { "rtpmap without name", head + media + "a=rtpmap:96\r\n", true },
         { "candidate without type", head + media + "a=candidate:1 1 UDP 5 1.2.3.4 5\r\n", true },
         { "candidate with huge priority",
           head + media + "a=candidate:1 1 UDP 99999999999 1.2.3.4 5 typ host\r\n", true },
         { "fingerprint without value", head + media + "a=fingerprint:sha-256\r\n", true },
         { "unknown lines", head + media + "q=?\r\na=\r\na=:\r\n=\r\n\x01\xff\r\n", false },
-        { "fmtp and rtcp-fb of nothing", head + media + "a=fmtp:x\r\na=rtcp-fb:97 nack\r\n", false },
+        { "fmtp and rtcp-fb of nothing", head + media + "a=fmtp:x\r\na=rtcp-fb:97 nack\r\n",
+          false },
         { "a NUL inside", head + media + std::string("a=mid:v\0x\r\n", 11), false },
         { "no line end at all", head + "m=video 9 RTP/AVP 96", false },
     };
@@ -360,9 +362,14 @@ TEST(SessionDescriptionTest, CandidatesRoundTrip)
     EXPECT_TRUE(ParseCandidate("a=candidate:1 1 tcp 5 10.0.0.1 9 typ host tcptype active"));
 
     const char* const malformed[] = {
-        "", "candidate:", "candidate:1 1 UDP 5 1.2.3.4 5 typ", "candidate:1 1 UDP 5 1.2.3.4 5 typ bogus",
-        "candidate:1 0 UDP 5 1.2.3.4 5 typ host", "candidate:1 1 UDP 5 1.2.3.4 99999 typ host",
-        "candidate:1 1 UDP 5 1.2.3.4 5 typ srflx raddr 1.2.3.4 rport x", "1 1 UDP 5 1.2.3.4 5 typ host",
+        "",
+        "candidate:",
+        "candidate:1 1 UDP 5 1.2.3.4 5 typ",
+        "candidate:1 1 UDP 5 1.2.3.4 5 typ bogus",
+        "candidate:1 0 UDP 5 1.2.3.4 5 typ host",
+        "candidate:1 1 UDP 5 1.2.3.4 99999 typ host",
+        "candidate:1 1 UDP 5 1.2.3.4 5 typ srflx raddr 1.2.3.4 rport x",
+        "1 1 UDP 5 1.2.3.4 5 typ host",
     };
     for ( const char* line : malformed )
         EXPECT_FALSE(ParseCandidate(line)) << line;

@@ -54,6 +54,7 @@ struct Call
     std::unique_ptr<VideoSender> sender;
     std::unique_ptr<VideoReceiver> receiver;
     std::function<void(SessionDescription&)> changeOffer = [](SessionDescription&) {};
+    std::function<void()> whenConnected = [] {};
     std::function<std::string(const std::string&)> renameContent = [](const std::string& name)
     {
         return name;
@@ -69,7 +70,7 @@ struct Call
     Clock::time_point startedAt;
     long offerToFirstFrameMs = -1;
 
-    void Start(VideoSenderSettings settings = VideoSenderSettings())
+    void Start(VideoSenderSettings settings = VideoSenderSettings(), GstElement* sink = nullptr)
     {
         settings.ice = Loopback();
         VideoSenderHooks senderHooks;
@@ -88,7 +89,11 @@ struct Call
         {
             cameraFailures.emplace_back(camera, reason);
         };
-        senderHooks.connected = [this] { connected = true; };
+        senderHooks.connected = [this]
+        {
+            connected = true;
+            whenConnected();
+        };
         senderHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
 
         VideoReceiverSettings receiverSettings;
@@ -111,9 +116,9 @@ struct Call
         };
         receiverHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
 
-        sender = std::make_unique<VideoSender>(settings, senderHooks);
-        receiver = std::make_unique<VideoReceiver>(receiverSettings, receiverHooks);
         startedAt = Clock::now();
+        sender = std::make_unique<VideoSender>(settings, senderHooks);
+        receiver = std::make_unique<VideoReceiver>(receiverSettings, receiverHooks, sink);
         sender->Start();
     }
 
@@ -163,7 +168,8 @@ TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
 {
     Call call;
     call.Start();
-    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
     std::cout << "[ media    ] offer to first frame: " << call.offerToFirstFrameMs << " ms\n";
     EXPECT_TRUE(call.connected);
     EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
@@ -172,6 +178,18 @@ TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
     EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(3); }, 1000));
     EXPECT_TRUE(call.failures.empty()) << call.failures.front();
     EXPECT_TRUE(call.cameraFailures.empty());
+}
+
+// As the panel does: its own sink, made on the GUI thread, whose frames are
+// not RGB.
+TEST_F(VideoCallTest, ASinkHandedInGetsTheVideo)
+{
+    GstElement* sink = gst_element_factory_make("gtksink", nullptr);
+    ASSERT_TRUE(sink);
+    Call call;
+    call.Start(VideoSenderSettings(), sink);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
 }
 
 // The receiver's loss reports reach the sender's encoder through GStreamer's
@@ -231,7 +249,8 @@ TEST_F(VideoCallTest, AnOfferWithAudioIsAnsweredForItsVideo)
     call.renameContent = [](const std::string&) { return std::string("audio0"); };
     call.Start();
 
-    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
     ASSERT_EQ(call.answer.contents.size(), 1u);
     EXPECT_EQ(call.answer.contents[0].media, "video");
     EXPECT_EQ(call.answer.contents[0].name, videoName);
@@ -277,4 +296,19 @@ TEST_F(VideoCallTest, DestroyingMidCallIsImmediateAndSilent)
         EXPECT_TRUE(InputBarrier());
         EXPECT_EQ(told(), before);
     }
+}
+
+TEST_F(VideoCallTest, AHookMayEndTheCall)
+{
+    Call call;
+    call.whenConnected = [&call]
+    {
+        call.receiver.reset();
+        call.sender.reset();
+    };
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return !call.sender; }, 5000));
+    EXPECT_TRUE(InputBarrier());
+    EXPECT_FALSE(call.firstFrame);
+    EXPECT_TRUE(call.failures.empty());
 }
