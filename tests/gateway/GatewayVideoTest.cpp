@@ -9,6 +9,7 @@
 #include "xmpp/XmppServer.h"
 
 #include "media/FramePixels.h"
+#include "media/MediaEngine.h"
 #include "media/VideoSender.h"
 #include "messaging/xmpp/XmppClient.h"
 
@@ -50,11 +51,9 @@ public:
 
     GstElement* TakeSink() override
     {
-        ++sinks;
         if ( m_sink )
             gst_object_unref(m_sink);
-        m_sink = gst_element_factory_make("appsink", nullptr);
-        g_object_set(m_sink, "max-buffers", 1u, "drop", TRUE, "enable-last-sample", TRUE, nullptr);
+        m_sink = gst_element_factory_make("fakesink", nullptr);
         gst_object_ref(m_sink); // ours besides the call's, which takes the floating one
         return m_sink;
     }
@@ -66,15 +65,6 @@ public:
 
     bool shown = false;
     bool ended = false;
-    int sinks = 0;
-    bool HasSample() const
-    {
-        GstSample* last = nullptr;
-        g_object_get(m_sink, "last-sample", &last, nullptr);
-        if ( last )
-            gst_sample_unref(last);
-        return last != nullptr;
-    }
 
 private:
     GstElement* m_sink = nullptr;
@@ -104,6 +94,7 @@ TEST(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     GatewayProcess gateway({ "--config", config.utf8_string(), "--log", log.utf8_string() }, output);
     ASSERT_TRUE(gateway.Started());
 
+    MediaEngine media; // as the program has one from its start
     auto display = std::make_shared<TestDisplay>();
     XmppAccount account;
     account.jid = "owner@localhost";
@@ -122,13 +113,9 @@ TEST(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     EXPECT_TRUE(RunLoopUntil([&] { return Near(display->Colour(), VideoSender::PatternColour(1)); }, 5000))
         << "camera 1's picture did not come";
 
-    for ( int i = 0; i < 4; ++i ) { TestingSupport::RunLoopFor(500); auto c = display->Colour(); fprintf(stderr, "DBG %d sample %d colour %d\n", i, display->HasSample(), c ? c->red : -1); }
     owner->CreateChatWith("gate@localhost")->SendMessage("cam3");
     EXPECT_TRUE(RunLoopUntil([&] { return Near(display->Colour(), VideoSender::PatternColour(3)); }, 2000))
-        << "camera 3's picture did not come within the time: "
-        << (display->Colour() ? wxString::Format("%d %d %d", display->Colour()->red, display->Colour()->green,
-                                                 display->Colour()->blue) : wxString("no frame"))
-        << " sample " << display->HasSample() << " sinks " << display->sinks << " ended " << display->ended << "\n" << Contents(log);
+        << "camera 3's picture did not come within the time";
 
     // Hanging up ends the call at the gateway.
     display->closedByUser();
