@@ -143,6 +143,11 @@ void GatewayDevice::Leave(const wxString& user)
     conversation.callUnderWay = false;
 }
 
+void GatewayDevice::CameraFailed(int camera)
+{
+    m_camerasOnline &= ~CameraBit(camera);
+}
+
 void GatewayDevice::Reset()
 {
     ++m_session;

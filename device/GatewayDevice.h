@@ -71,6 +71,10 @@ public:
     void Leave(const wxString& user);
     // The link to the users went away: everything in flight is dropped.
     void Reset();
+    // The camera's device failed: it is offline from the next "Cam Status" on.
+    void CameraFailed(int camera);
+    // 1 to 4, or 0 before any was selected.
+    int SelectedCamera() const { return m_selectedCamera; }
 
 private:
     struct Command

@@ -16,7 +16,7 @@ fi
 seconds=$1; shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_layout_utf8 fuzz_layout_utf16 fuzz_skin_xml fuzz_skin_zip fuzz_reply fuzz_scenario)
+  targets=(fuzz_layout_utf8 fuzz_layout_utf16 fuzz_skin_xml fuzz_skin_zip fuzz_reply fuzz_scenario fuzz_jingle)
 fi
 
 source scripts/setup.sh

@@ -9,6 +9,7 @@
 
 #include "gateway/GatewayConfig.h"
 #include "gateway/XmppGateway.h"
+#include "media/MediaEngine.h"
 #include "messaging/xmpp/XmppSignIn.h"
 
 #include <wx/app.h>
@@ -129,6 +130,7 @@ private:
     static void OnStopSignal(int) { GetInstance()->ExitMainLoop(); }
 
     int m_exitCode = 0;
+    std::unique_ptr<MediaEngine> m_media;
     std::shared_ptr<XmppGateway> m_gateway;
 };
 
@@ -155,6 +157,17 @@ bool GatewayApp::OnInit()
             if ( !wxFFile(line->log, "ab").IsOpened() )
                 throw GatewayConfigError("the log " + line->log + " cannot be written");
         }
+
+        const std::vector<std::string> missing = MediaEngine::MissingElements();
+        if ( !missing.empty() )
+        {
+            wxString names;
+            for ( const std::string& name : missing )
+                names += (names.empty() ? "" : ", ") + wxString::FromUTF8(name);
+            throw GatewayConfigError("the video call needs GStreamer elements that are not installed: " + names);
+        }
+        // Warms up now, so that the first call does not wait for it.
+        m_media = std::make_unique<MediaEngine>();
 
         XmppGateway::Options options;
         options.logPath = line->log;
@@ -188,6 +201,7 @@ int GatewayApp::OnRun()
 int GatewayApp::OnExit()
 {
     m_gateway.reset();
+    m_media.reset();
     // A sign-in abandoned on the way may still be inside the XMPP library.
     XmppSignIn::WaitForAbandonedAttempts(std::chrono::milliseconds(500));
     return wxAppConsole::OnExit();

@@ -14,6 +14,9 @@ namespace
 
 const char* const GatewayGroup = "Gateway";
 const char* const CommandsGroup = "Commands";
+const char* const CamerasGroup = "Cameras";
+const char* const VideoGroup = "Video";
+const char* const GroupNames = "the groups are [Gateway], [Commands], [Cameras] and [Video]";
 
 const std::map<wxString, DeviceAction>& CommandKeys()
 {
@@ -25,6 +28,20 @@ const std::map<wxString, DeviceAction>& CommandKeys()
         { "mute_off", DeviceAction::MuteOff },
     };
     return keys;
+}
+
+std::set<wxString> GatewayKeys();
+
+// The keys each group may hold.
+std::map<wxString, std::set<wxString>> KnownKeys()
+{
+    std::set<wxString> commands;
+    for ( const auto& command : CommandKeys() )
+        commands.insert(command.first);
+    return { { GatewayGroup, GatewayKeys() },
+             { CommandsGroup, commands },
+             { CamerasGroup, { "1", "2", "3", "4" } },
+             { VideoGroup, { "width", "height", "framerate", "bitrate" } } };
 }
 
 std::set<wxString> GatewayKeys()
@@ -81,23 +98,23 @@ public:
         throw GatewayConfigError(m_path + ": " + key + ": " + what);
     }
 
-    // The trimmed value of a key of [Gateway], or nothing.
-    std::optional<wxString> Value(const wxString& key) const
+    // The trimmed value of a key of the group, or nothing.
+    std::optional<wxString> Value(const wxString& key, const char* group = GatewayGroup) const
     {
         wxString value;
-        if ( !m_config.Read(wxString("/") + GatewayGroup + "/" + key, &value) )
+        if ( !m_config.Read(wxString("/") + group + "/" + key, &value) )
             return std::nullopt;
         return value.Trim().Trim(false);
     }
 
-    int Integer(const char* key, int fallback, int min, int max) const
+    int Integer(const char* key, int fallback, int min, int max, const char* group = GatewayGroup) const
     {
-        const std::optional<wxString> text = Value(key);
+        const std::optional<wxString> text = Value(key, group);
         if ( !text )
             return fallback;
         long value = 0;
         if ( !text->ToLong(&value) || value < min || value > max )
-            Fail(key, wxString::Format("\"%s\" is not a whole number from %d to %d", *text, min, max));
+            Fail(KeyName(group, key), wxString::Format("\"%s\" is not a whole number from %d to %d", *text, min, max));
         return static_cast<int>(value);
     }
 
@@ -120,26 +137,24 @@ public:
     {
         wxFileConfig& config = m_config;
         config.SetPath("/");
-        ForEachEntry(config, [this](const wxString& key) { Fail(key, "a setting outside [Gateway] and [Commands]"); });
-        ForEachGroup(config, [this](const wxString& group)
+        ForEachEntry(config, [this](const wxString& key) { Fail(key, wxString("a setting outside the groups (") + GroupNames + ")"); });
+        const std::map<wxString, std::set<wxString>> groups = KnownKeys();
+        ForEachGroup(config, [&](const wxString& group)
         {
-            if ( group != GatewayGroup && group != CommandsGroup )
-                Fail("[" + group + "]", "unknown group (the groups are [Gateway] and [Commands])");
+            if ( !groups.count(group) )
+                Fail("[" + group + "]", wxString("unknown group (") + GroupNames + ")");
         });
 
-        const std::set<wxString> gatewayKeys = GatewayKeys();
-        for ( const wxString group : { GatewayGroup, CommandsGroup } )
+        for ( const auto& [group, keys] : groups )
         {
             config.SetPath("/" + group);
-            ForEachGroup(config, [this, group](const wxString& inner)
+            ForEachGroup(config, [this, group = group](const wxString& inner)
             {
-                Fail("[" + group + "/" + inner + "]", "unknown group (the groups are [Gateway] and [Commands])");
+                Fail("[" + group + "/" + inner + "]", wxString("unknown group (") + GroupNames + ")");
             });
-            ForEachEntry(config, [&](const wxString& key)
+            ForEachEntry(config, [&, group = group](const wxString& key)
             {
-                const bool known = group == GatewayGroup ? gatewayKeys.count(key) > 0
-                                                         : CommandKeys().count(key) > 0;
-                if ( !known )
+                if ( !keys.count(key) )
                     Fail(KeyName(group, key), "unknown key in [" + group + "]");
             });
         }
@@ -211,6 +226,24 @@ DeviceSettings ReadDevice(const Reader& reader)
     for ( const DeviceSettingNames::Delay& delay : DeviceSettingNames::Delays )
         device.*delay.field = reader.Integer(delay.name, device.*delay.field, 0, DeviceSettingNames::MaxDelayMs);
     return device;
+}
+
+VideoConfig ReadVideo(const Reader& reader)
+{
+    VideoConfig video;
+    for ( size_t i = 0; i < video.devices.size(); ++i )
+    {
+        const wxString key = wxString::Format("%zu", i + 1);
+        const std::optional<wxString> device = reader.Value(key, CamerasGroup);
+        if ( device && device->empty() )
+            reader.Fail(Reader::KeyName(CamerasGroup, key), "is empty (leave the key out for the test pattern)");
+        video.devices[i] = device.value_or(wxString());
+    }
+    video.width = reader.Integer("width", video.width, 16, 4096, VideoGroup);
+    video.height = reader.Integer("height", video.height, 16, 4096, VideoGroup);
+    video.framerate = reader.Integer("framerate", video.framerate, 1, 60, VideoGroup);
+    video.bitrateKbps = reader.Integer("bitrate", video.bitrateKbps, 50, 20000, VideoGroup);
+    return video;
 }
 
 std::map<DeviceAction, ActionCommand> ReadCommands(const wxFileConfig& config, const Reader& reader)
@@ -315,6 +348,7 @@ GatewayConfig ReadGatewayConfig(const wxString& path)
     result.owners = ReadOwners(reader);
     result.device = ReadDevice(reader);
     result.commands = ReadCommands(*config, reader);
+    result.video = ReadVideo(reader);
     return result;
 }
 

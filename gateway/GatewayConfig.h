@@ -9,6 +9,9 @@
 //   [Commands]  select, pairing, record, play, stop, mute_on, mute_off: a
 //               program and its arguments to run for that action, "%n"
 //               standing for the camera number
+//   [Cameras]   1 to 4: the V4L2 device of that camera ("/dev/video0");
+//               a camera without one sends a test pattern of its own
+//   [Video]     width, height, framerate, bitrate (kbit/s) of the video call
 //
 // Every key is optional but jid and owners. Unknown groups and keys and bad
 // values are errors that name the file, the key and what is wrong.
@@ -19,6 +22,7 @@
 
 #include <wx/string.h>
 
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -38,12 +42,23 @@ struct ActionCommand
     std::vector<wxString> words; // the program, then its arguments
 };
 
+// What the video call sends.
+struct VideoConfig
+{
+    std::array<wxString, 4> devices; // empty: the camera's test pattern
+    int width = 640;
+    int height = 480;
+    int framerate = 15;
+    int bitrateKbps = 500;
+};
+
 struct GatewayConfig
 {
     XmppSettings xmpp;
     std::vector<wxString> owners; // bare JIDs in lower case
     DeviceSettings device;
     std::map<DeviceAction, ActionCommand> commands;
+    VideoConfig video;
 };
 
 GatewayConfig ReadGatewayConfig(const wxString& path);

@@ -43,6 +43,20 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       // The gateway places calls; it answers none.
       m_calls(m_session, nullptr,
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      // The gateway places its calls: it takes no session offered to it.
+      m_jingle(m_session,
+               XmppJingleModule::Hooks{
+                   nullptr, nullptr,
+                   [this](const XmppJingleModule::Session& session, const SessionDescription& answer)
+                   { OnVideoAnswered(session, answer); },
+                   [this](const XmppJingleModule::Session& session, const std::string& content,
+                          const MediaCandidate& candidate)
+                   {
+                       if ( m_video && session.sid == m_videoSid )
+                           m_video->AddRemoteCandidate(content, candidate);
+                   },
+                   [this](const XmppJingleModule::Session& session, const wxString& reason)
+                   { OnVideoEnded(session, reason); } }),
       m_chat(m_session, XmppChatModule::Hooks{
                             [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); },
                             [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
@@ -50,12 +64,13 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_iq(m_session)
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
-                                                                    &m_chat, &m_iq } )
+                                                                    &m_jingle, &m_chat, &m_iq } )
         m_session.Add(*module);
 }
 
 XmppGateway::~XmppGateway()
 {
+    m_video.reset();
     m_session.Close();
     m_scheduler.Stop();
 }
@@ -149,6 +164,92 @@ void XmppGateway::OnStaleMessage(const Jid& from, const wxString& body)
 void XmppGateway::OnCall(const XmppCallModule::Call& call, int status)
 {
     m_log.Write("call", OwnerOf(call.partner), wxString::Format("status %d", status));
+    if ( status == CallInProgress && call.proposedByUs )
+        StartVideo(call);
+    else if ( status == CallFinished && call.id == m_videoSid )
+        StopVideo("success");
+}
+
+namespace
+{
+
+VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
+{
+    VideoSenderSettings settings;
+    for ( size_t i = 0; i < video.devices.size(); ++i )
+        settings.devices[i] = video.devices[i].utf8_string();
+    settings.width = video.width;
+    settings.height = video.height;
+    settings.framerate = video.framerate;
+    settings.bitrateKbps = video.bitrateKbps;
+    return settings;
+}
+
+} // anonymous namespace
+
+// The owner proceeded: the call's session offers the selected camera to the
+// sign-in that proceeded.
+void XmppGateway::StartVideo(const XmppCallModule::Call& call)
+{
+    StopVideo("success");
+    m_videoSid = call.id;
+    const wxString sid = call.id;
+    const Jid partner = call.partner;
+    VideoSenderHooks hooks;
+    hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
+    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    {
+        m_jingle.SendCandidate(sid, content, candidate);
+    };
+    hooks.connected = [this, partner] { m_log.Write("video", OwnerOf(partner), "connected"); };
+    hooks.failed = [this, partner](const std::string& reason)
+    {
+        wxLogWarning("The video call to %s failed: %s.", partner.Bare(), wxString::FromUTF8(reason));
+        StopVideo("failed-application");
+    };
+    hooks.cameraFailed = [this](int camera, const std::string& reason)
+    {
+        wxLogWarning("Camera %d cannot be used (%s); its call shows a test pattern.", camera,
+                     wxString::FromUTF8(reason));
+        m_device.CameraFailed(camera);
+    };
+    m_video = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
+    if ( m_device.SelectedCamera() > 0 )
+        m_video->SelectCamera(m_device.SelectedCamera());
+    m_video->Start();
+}
+
+void XmppGateway::OnVideoAnswered(const XmppJingleModule::Session& session, const SessionDescription& answer)
+{
+    if ( !m_video || session.sid != m_videoSid )
+        return;
+    m_video->SetAnswer(answer);
+    for ( const MediaContent& content : answer.contents )
+    {
+        for ( const MediaCandidate& candidate : content.candidates )
+            m_video->AddRemoteCandidate(content.name, candidate);
+    }
+}
+
+// The owner hung up (closed the window) or went: the call ends with it.
+void XmppGateway::OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason)
+{
+    if ( session.sid != m_videoSid )
+        return;
+    m_log.Write("video", OwnerOf(session.peer), "ended: " + reason);
+    m_video.reset();
+    m_videoSid.clear();
+    m_calls.Finish(session.peer);
+}
+
+void XmppGateway::StopVideo(const char* reason)
+{
+    if ( m_videoSid.empty() )
+        return;
+    const wxString sid = m_videoSid;
+    m_videoSid.clear();
+    m_video.reset();
+    m_jingle.Terminate(sid, reason);
 }
 
 void XmppGateway::After(int delayMs, Action action)
@@ -177,6 +278,8 @@ void XmppGateway::EndCall(const wxString& owner)
 
 void XmppGateway::Perform(DeviceAction action, int camera, std::function<void(bool)> done)
 {
+    if ( action == DeviceAction::SelectCamera && m_video )
+        m_video->SelectCamera(camera);
     const auto command = m_config.commands.find(action);
     if ( command == m_config.commands.end() )
         return done(true);

@@ -5,7 +5,8 @@
 // subscription requests from owners (and subscribes back), asks each owner
 // for a subscription it does not have, greets each owner that comes online,
 // places the video call with Jingle Message Initiation and ends it with
-// "finish"; chat replies go to the owner's bare JID in order. The actions
+// "finish"; once the owner proceeds, the call's Jingle session carries the
+// selected camera as live video (VideoSender), switched by "camN"; chat replies go to the owner's bare JID in order. The actions
 // configured in [Commands] run as programs; one that fails gets the answer
 // of a device that failed. A command that the server kept while the gateway
 // was offline is not carried out; the owner hears so.
@@ -14,6 +15,7 @@
 // thread, from the event loop.
 
 #include "device/GatewayDevice.h"
+#include "media/VideoSender.h"
 #include "gateway/CommandRunner.h"
 #include "gateway/GatewayConfig.h"
 #include "gateway/OwnerFilter.h"
@@ -22,6 +24,7 @@
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
 #include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
@@ -68,6 +71,11 @@ private:
     void OnOwnerMessage(const Jid& from, const wxString& body);
     void OnStaleMessage(const Jid& from, const wxString& body);
     void OnCall(const XmppCallModule::Call& call, int status);
+    void StartVideo(const XmppCallModule::Call& call);
+    void OnVideoAnswered(const XmppJingleModule::Session& session, const SessionDescription& answer);
+    void OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason);
+    // Ends our side of the video; the session too, with that reason, when it still stands.
+    void StopVideo(const char* reason);
     // The owner as configured, which the device and the log know it by.
     wxString OwnerOf(const Jid& jid) const;
 
@@ -83,9 +91,12 @@ private:
     XmppRosterModule m_roster;
     XmppSubscriptionModule m_subscriptions;
     XmppCallModule m_calls;
+    XmppJingleModule m_jingle;
     XmppChatModule m_chat;
     XmppIqResponder m_iq;
 
+    std::unique_ptr<VideoSender> m_video;
+    wxString m_videoSid;
     bool m_outageTold = false;
     // Owner key and command of the stale commands told of since the sign-in.
     std::set<wxString> m_staleTold;

@@ -1,11 +1,19 @@
 # Sourced by run.sh, test.sh, bench/run.sh and fuzz/run.sh: installs the
 # Debian packages a job needs, once, and only what is missing.
 
+# What live video needs at run time: GStreamer's elements for the cameras,
+# VP8, WebRTC (webrtcbin, ICE through libnice) and the panel's video sink.
+VANTOR_MEDIA_RUNTIME_PACKAGES=(
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-nice gstreamer1.0-gtk3 gstreamer1.0-x
+)
 # Building and running the program.
 VANTOR_BUILD_PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
   libstrophe-dev libsecret-1-dev libssl-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
+  "${VANTOR_MEDIA_RUNTIME_PACKAGES[@]}"
 )
 # Running it without a display: a virtual one, and the tools that find the
 # window, click it and take the screenshot.

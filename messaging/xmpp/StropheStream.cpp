@@ -283,6 +283,22 @@ StropheStream::Ending StropheStream::HowItEnded() const
     return m_gaveUp ? Ending::TimedOut : Ending::Unreachable;
 }
 
+std::optional<XmppElement> StropheStream::ParseElement(const std::string& xml)
+{
+    InitialiseLibraryOnce();
+    std::lock_guard<std::mutex> lock(LibraryLock());
+    xmpp_ctx_t* ctx = xmpp_ctx_new(nullptr, nullptr);
+    xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str());
+    std::optional<XmppElement> element;
+    if ( stanza )
+    {
+        element = ElementOf(stanza);
+        xmpp_stanza_release(stanza);
+    }
+    xmpp_ctx_free(ctx);
+    return element;
+}
+
 std::vector<std::shared_ptr<const XmppElement>> StropheStream::TakeStanzas()
 {
     std::vector<std::shared_ptr<const XmppElement>> stanzas;

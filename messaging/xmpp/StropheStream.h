@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ public:
 
     // What arrived since the last call, in order.
     std::vector<std::shared_ptr<const XmppElement>> TakeStanzas();
+
+    // One element read from XML text by the library's parser, as a stream
+    // would deliver it; nothing when the text is not one well-formed element.
+    static std::optional<XmppElement> ParseElement(const std::string& xml);
 
     // Called by the library's callbacks; not for use by others.
     struct Callbacks;

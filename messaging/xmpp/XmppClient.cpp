@@ -24,6 +24,15 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
       m_subscriptions(m_session, [this](const Jid& from) { return OnSubscriptionRequest(from); }),
       m_calls(m_session, [this](const Jid& from) { return AnswersCallsOf(from); },
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
+      m_jingle(m_session,
+               XmppJingleModule::Hooks{
+                   [this](const Jid& from) { return AnswersCallsOf(from); },
+                   [this](const XmppJingleModule::Session& session, const SessionDescription& offer)
+                   { OnVideoOffered(session, offer); },
+                   nullptr,
+                   [this](const XmppJingleModule::Session& session, const std::string& content,
+                          const MediaCandidate& candidate) { OnVideoCandidate(session, content, candidate); },
+                   [this](const XmppJingleModule::Session& session, const wxString&) { EndVideo(session.sid, nullptr); } }),
       m_chat(m_session,
              XmppChatModule::Hooks{ [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
                                     {},
@@ -38,8 +47,76 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
 {
     // Call signals are messages too: they go before the chat.
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
-                                                                    &m_chat, &m_iq } )
+                                                                    &m_jingle, &m_chat, &m_iq } )
         m_session.Add(*module);
+}
+
+XmppClient::~XmppClient()
+{
+    for ( auto& [sid, video] : m_videos )
+    {
+        video.receiver.reset();
+        if ( video.display )
+            video.display->CallEnded();
+    }
+    m_session.Close();
+}
+
+// A gateway's session: its video is received, and shown from the first frame.
+void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const SessionDescription& offer)
+{
+    const wxString sid = session.sid;
+    Video& video = m_videos[sid];
+    if ( m_hooks.openVideo )
+        video.display = m_hooks.openVideo(HandleOf(session.peer));
+    std::weak_ptr<XmppClient> weak = weak_from_this();
+    VideoReceiverHooks hooks;
+    hooks.description = [this, sid](const SessionDescription& answer) { m_jingle.Accept(sid, answer); };
+    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    {
+        m_jingle.SendCandidate(sid, content, candidate);
+    };
+    hooks.failed = [this, sid](const std::string&) { EndVideo(sid, "failed-application"); };
+    hooks.firstFrame = [display = std::weak_ptr<VideoDisplay>(video.display)]
+    {
+        if ( std::shared_ptr<VideoDisplay> shown = display.lock() )
+            shown->FirstFrame();
+    };
+    if ( video.display )
+    {
+        video.display->closedByUser = [weak, sid]
+        {
+            if ( std::shared_ptr<XmppClient> self = weak.lock() )
+                self->EndVideo(sid, "success");
+        };
+    }
+    VideoReceiverSettings settings;
+    settings.latencyMs = m_hooks.videoLatencyMs;
+    video.receiver = std::make_unique<VideoReceiver>(settings, hooks, video.display ? video.display->TakeSink()
+                                                                                     : nullptr);
+    video.receiver->SetOffer(offer);
+}
+
+void XmppClient::OnVideoCandidate(const XmppJingleModule::Session& session, const std::string& content,
+                                  const MediaCandidate& candidate)
+{
+    const auto video = m_videos.find(session.sid);
+    if ( video != m_videos.end() )
+        video->second.receiver->AddRemoteCandidate(content, candidate);
+}
+
+void XmppClient::EndVideo(const wxString& sid, const char* reason)
+{
+    const auto found = m_videos.find(sid);
+    if ( found == m_videos.end() )
+        return;
+    Video video = std::move(found->second);
+    m_videos.erase(found);
+    video.receiver.reset();
+    if ( reason )
+        m_jingle.Terminate(sid, reason);
+    if ( video.display )
+        video.display->CallEnded();
 }
 
 void XmppClient::Subscribe(const std::shared_ptr<IClientEvents>& sink)

@@ -6,6 +6,9 @@
 // (the signalling only: no media travels yet). A thin adapter on
 // XmppSession and its modules.
 //
+// A call from a gateway brings its video in a Jingle session, received with
+// a VideoReceiver and shown where XmppClientHooks::openVideo says.
+//
 // Only stanzas from the server and from roster contacts are acted on, except
 // for a subscription request, which is put to the user after the stream's
 // turn, one question per address at a time; an address the user declined is
@@ -15,7 +18,10 @@
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
+#include "media/VideoDisplay.h"
+#include "media/VideoReceiver.h"
 #include "messaging/xmpp/XmppIqResponder.h"
+#include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
@@ -42,6 +48,11 @@ struct XmppClientHooks
     // Set when the password came from the keyring: asks the user for another
     // one when it is refused (nothing: the user cancelled, and the refusal stands).
     std::function<std::optional<std::string>()> askNewPassword;
+    // Where a gateway's video is shown (the handle names the gateway); without
+    // it, or when it gives nothing, the video is received and kept unseen.
+    std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)> openVideo;
+    // The jitter buffer of the video: how far the picture lags behind.
+    int videoLatencyMs = 100;
 };
 
 class XmppClient : public IMessagingClient, public std::enable_shared_from_this<XmppClient>
@@ -50,7 +61,7 @@ public:
     static std::shared_ptr<XmppClient> Create(const XmppAccount& account, std::string password,
                                              XmppClientHooks hooks,
                                              XmppLinkTiming timing = XmppLinkTiming());
-    ~XmppClient() override { m_session.Close(); }
+    ~XmppClient() override;
 
     // IMessagingClient
     void Subscribe(const std::shared_ptr<IClientEvents>& sink) override;
@@ -88,6 +99,12 @@ private:
     XmppSubscriptionModule::Answer OnSubscriptionRequest(const Jid& from);
     void AskAboutSubscription(const Jid& from);
     bool AnswersCallsOf(const Jid& from) const;
+    void OnVideoOffered(const XmppJingleModule::Session& session, const SessionDescription& offer);
+    void OnVideoCandidate(const XmppJingleModule::Session& session, const std::string& content,
+                          const MediaCandidate& candidate);
+    // The call's video ends: our side of it, and the session with that reason
+    // unless the other side ended it (reason null).
+    void EndVideo(const wxString& sid, const char* reason);
     void OnReceived(const Jid& from, const wxString& body);
     void OnAcknowledged(const std::vector<unsigned>& sent);
     void OnCall(const XmppCallModule::Call& call, int status);
@@ -102,6 +119,7 @@ private:
     XmppRosterModule m_roster;
     XmppSubscriptionModule m_subscriptions;
     XmppCallModule m_calls;
+    XmppJingleModule m_jingle;
     XmppChatModule m_chat;
     XmppIqResponder m_iq;
 
@@ -115,6 +133,12 @@ private:
     bool m_outageTold = false;
     std::map<wxString, std::shared_ptr<XmppCall>> m_callObjects; // by call id
     std::map<unsigned, std::shared_ptr<IChatMessage>> m_sending;  // by chat number
+    struct Video
+    {
+        std::unique_ptr<VideoReceiver> receiver;
+        std::shared_ptr<VideoDisplay> display;
+    };
+    std::map<wxString, Video> m_videos; // by session id
 
     std::deque<std::function<void(IClientEvents&)>> m_pending;
     bool m_handlingLinkEvent = false;

@@ -1,6 +1,5 @@
 #include "messaging/xmpp/XmppStanza.h"
 
-
 namespace XmppStanza
 {
 
@@ -15,12 +14,12 @@ bool AllowedInXml(wxUniChar c)
            || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
+} // anonymous namespace
+
 std::string Attr(const char* name, const wxString& value)
 {
     return std::string(" ") + name + "='" + Escape(value) + "'";
 }
-
-} // anonymous namespace
 
 std::string Escape(const wxString& text)
 {
@@ -96,8 +95,14 @@ std::string IqResult(const Received& request)
 
 std::string IqServiceUnavailable(const Received& request)
 {
-    return IqAnswerHead(request, "error") + "><error type='cancel'><service-unavailable "
-                                            "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
+    return IqError(request, "cancel", "service-unavailable");
+}
+
+std::string IqError(const Received& request, const char* errorType, const char* condition,
+                    const std::string& applicationConditionXml)
+{
+    return IqAnswerHead(request, "error") + "><error" + Attr("type", errorType) + "><" + condition
+           + " xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>" + applicationConditionXml + "</error></iq>";
 }
 
 std::optional<wxString> Received::ChildText(const char* name) const

@@ -22,6 +22,8 @@ inline constexpr char HintsNs[] = "urn:xmpp:hints";
 
 // Text as XML character data or attribute value, UTF-8.
 std::string Escape(const wxString& text);
+// " name='value'", the value escaped.
+std::string Attr(const char* name, const wxString& value);
 
 // With noStore the servers are asked not to keep it for a recipient that is
 // offline: a command is meant for now or never.
@@ -39,6 +41,11 @@ class Received;
 std::string IqResult(const Received& request);
 // The error of a request that nobody here serves (service-unavailable, cancel).
 std::string IqServiceUnavailable(const Received& request);
+// An error answer of type errorType ("cancel", "modify" ...) with that
+// condition of urn:ietf:params:xml:ns:xmpp-stanzas, and the application's
+// own condition element after it when given.
+std::string IqError(const Received& request, const char* errorType, const char* condition,
+                    const std::string& applicationConditionXml = std::string());
 
 // A received stanza. Attributes missing from it read as empty.
 class Received

@@ -73,6 +73,13 @@ TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
         "playback_ms = 6\n"
         "sd_full_after_ms = 7\n"
         "record_limit_ms = 86400000\n"
+        "[Cameras]\n"
+        "2 = /dev/video1\n"
+        "[Video]\n"
+        "width = 320\n"
+        "height = 240\n"
+        "framerate = 10\n"
+        "bitrate = 300\n"
         "[Commands]\n"
         "select = /usr/bin/camctl select %n\n"
         "record = sdctl \"start recording\" 'a;b' $(x) $HOME \\\"q\n"));
@@ -93,6 +100,10 @@ TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
                                  device.pairingDelayMs, device.callLengthMs, device.playbackMs,
                                  device.sdFullAfterMs, device.recordLimitMs }));
 
+    EXPECT_EQ((std::array<wxString, 4>{ "", "/dev/video1", "", "" }), config.video.devices);
+    EXPECT_EQ((std::vector<int>{ 320, 240, 10, 300 }), (std::vector<int>{ config.video.width, config.video.height,
+                                                                         config.video.framerate,
+                                                                         config.video.bitrateKbps }));
     ASSERT_EQ(2u, config.commands.size());
     EXPECT_EQ("select", config.commands.at(DeviceAction::SelectCamera).key);
     EXPECT_EQ((std::vector<wxString>{ "/usr/bin/camctl", "select", "%n" }),
@@ -113,6 +124,11 @@ TEST_F(GatewayConfigTest, LeftOutSettingsKeepTheDevicesDefaults)
         EXPECT_EQ(defaults.*delay.field, config.device.*delay.field) << delay.name;
     EXPECT_TRUE(config.commands.empty());
     EXPECT_TRUE(config.xmpp.passwordFile.empty());
+    // Every camera its test pattern, 640x480 at 15 frames a second and 500 kbit/s.
+    EXPECT_EQ((std::array<wxString, 4>{}), config.video.devices);
+    EXPECT_EQ((std::vector<int>{ 640, 480, 15, 500 }), (std::vector<int>{ config.video.width, config.video.height,
+                                                                         config.video.framerate,
+                                                                         config.video.bitrateKbps }));
 }
 
 TEST_F(GatewayConfigTest, TheShippedExampleIsValid)
@@ -132,10 +148,16 @@ TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
                                       .utf8_string();
     const std::pair<std::string, std::string> cases[] = {
         { account + "colour = red\n", "FILE: colour: unknown key in [Gateway]" },
-        { account + "[Camera]\nzoom = 2\n", "FILE: [Camera]: unknown group (the groups are [Gateway] and [Commands])" },
+        { account + "[Camera]\nzoom = 2\n",
+          "FILE: [Camera]: unknown group (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
         { account + "[Gateway/extra]\na = b\n",
-          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway] and [Commands])" },
-        { "stray = 1\n" + account, "FILE: stray: a setting outside [Gateway] and [Commands]" },
+          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
+        { "stray = 1\n" + account,
+          "FILE: stray: a setting outside the groups (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
+        { account + "[Cameras]\n5 = /dev/video4\n", "FILE: [Cameras] 5: unknown key in [Cameras]" },
+        { account + "[Cameras]\n2 =\n", "FILE: [Cameras] 2: is empty (leave the key out for the test pattern)" },
+        { account + "[Video]\nlatency_ms = 50\n", "FILE: [Video] latency_ms: unknown key in [Video]" },
+        { account + "[Video]\nframerate = 0\n", "FILE: [Video] framerate: \"0\" is not a whole number from 1 to 60" },
         { account + "[Commands]\nzoom = camctl zoom\n", "FILE: [Commands] zoom: unknown key in [Commands]" },
         { account + "[Commands]\nrecord = sdctl \"start\n", "FILE: [Commands] record: the quote \" is not closed" },
         { account + "[Commands]\nplay =\n",

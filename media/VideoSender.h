@@ -1,0 +1,96 @@
+#pragma once
+
+// The gateway's end of a video call, which it starts: up to four cameras,
+// one of them selected at a time, encoded once as VP8 and sent over a
+// send-only WebRTC video stream. Switching cameras needs no renegotiation.
+// A camera whose device cannot be opened, or goes away, shows its own test
+// pattern instead (a solid colour with its number), and the owner is told.
+
+#include "media/MediaCall.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class WebRtcPeer;
+typedef struct _GstElement GstElement;
+typedef struct _GstObject GstObject;
+typedef struct _GstPad GstPad;
+typedef struct _GstCaps GstCaps;
+
+struct VideoSenderSettings
+{
+    static constexpr int CameraCount = 4;
+
+    // The V4L2 device of each camera ("/dev/video0"); empty: its test pattern.
+    std::array<std::string, CameraCount> devices;
+    // Every camera is scaled and paced to this before the encoder.
+    int width = 640;
+    int height = 480;
+    int framerate = 15;
+    int bitrateKbps = 500;
+    IceSettings ice;
+};
+
+struct VideoSenderHooks : MediaCallHooks
+{
+    // That camera shows its test pattern from now on; the owner reports it offline.
+    std::function<void(int camera, const std::string& reason)> cameraFailed;
+};
+
+class VideoSender
+{
+public:
+    VideoSender(VideoSenderSettings settings, VideoSenderHooks hooks);
+    // At once, whatever the call is doing; no hook runs after.
+    ~VideoSender();
+
+    VideoSender(const VideoSender&) = delete;
+    VideoSender& operator=(const VideoSender&) = delete;
+
+    // Starts the cameras and makes the offer (the description hook), then
+    // the local candidates. Camera 1 is selected.
+    void Start();
+    void SetAnswer(const SessionDescription& answer);
+    void AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate);
+    // 1..4; the receiver gets a key frame of the new camera at once.
+    void SelectCamera(int camera);
+    int SelectedCamera() const { return m_selected; }
+    // Ends the call; the sender can be destroyed or left alone.
+    void Stop();
+
+    // The solid colour of a camera's test pattern.
+    static RgbColour PatternColour(int camera);
+
+private:
+    struct Camera
+    {
+        GstElement* source = nullptr;   // a bin; owned by the pipeline
+        GstPad* selectorPad = nullptr;  // the input-selector's pad it feeds
+        GstElement* queue = nullptr;
+        bool usesDevice = false;
+    };
+
+    bool BuildPipeline();
+    GstElement* MakeCameraSource(int camera, std::string* failure);
+    GstElement* MakeDeviceSource(int camera, const std::string& device, std::string* failure);
+    GstElement* MakePatternSource(int camera);
+    GstCaps* CameraCaps() const;
+    GstElement* MakeCapsFilter() const;
+    bool AddCamera(int camera);
+    void ReplaceWithPattern(int camera, const std::string& reason);
+    bool ClaimError(GstObject* source, const std::string& reason);
+    void ForceKeyFrame();
+    void ReportCameraFailed(int camera, const std::string& reason);
+
+    VideoSenderSettings m_settings;
+    VideoSenderHooks m_hooks;
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
+    std::unique_ptr<WebRtcPeer> m_peer;
+    std::array<Camera, VideoSenderSettings::CameraCount> m_cameras;
+    GstElement* m_selector = nullptr;
+    GstElement* m_encoder = nullptr;
+    int m_selected = 1;
+    bool m_started = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+// One end of a call in GStreamer: a pipeline holding a webrtcbin, driven from
+// the main loop. The offer/answer exchange runs as a chain of promises whose
+// every step comes back to the main loop before the next is asked for, so
+// the main thread never waits on a promise. The sender and the receiver add
+// their own media elements to the pipeline.
+
+#include "media/GstPointers.h"
+#include "media/MainLoopPoster.h"
+#include "media/MediaCall.h"
+
+#define GST_USE_UNSTABLE_API // webrtcbin's library calls itself unstable
+#include <gst/webrtc/webrtc.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class WebRtcPeer
+{
+public:
+    // Asked first about an error that an element posts; true: the owner has
+    // dealt with it, else the call fails.
+    using ErrorClaim = std::function<bool(GstObject* source, const std::string& reason)>;
+
+    WebRtcPeer(const IceSettings& ice, MediaCallHooks hooks);
+    // Stops the pipeline (that waits only for its threads to stop) and drops
+    // every callback still queued.
+    ~WebRtcPeer();
+
+    WebRtcPeer(const WebRtcPeer&) = delete;
+    WebRtcPeer& operator=(const WebRtcPeer&) = delete;
+
+    GstElement* Pipeline() const { return m_pipeline.get(); }
+    GstElement* WebRtc() const { return m_webrtc; }
+    void SetErrorClaim(ErrorClaim claim) { m_claim = std::move(claim); }
+
+    void Play();
+    // Tells the owner once, from the main loop.
+    void Fail(const std::string& reason);
+    void CreateOffer();
+    // An offer is answered; the answer comes through the description hook.
+    void SetRemoteDescription(const SessionDescription& description, bool isOffer);
+    // Held until the remote description is in force.
+    void AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate);
+
+private:
+    struct RemoteCandidate
+    {
+        std::string content;
+        MediaCandidate candidate;
+    };
+
+    void ApplyIceSettings(const IceSettings& ice);
+    void Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied);
+    void ConnectSignals();
+    void SetLocalDescription(GstWebRTCSessionDescription* description);
+    void OnLocalDescriptionSet();
+    void OnRemoteDescriptionSet();
+    void OnLocalCandidate(unsigned mline, const std::string& text);
+    void PassRemoteCandidate(const RemoteCandidate& remote);
+    void OnConnectionStateChanged();
+    void OnError(GstMessage* message);
+
+    static void OnDescriptionCreated(GstPromise* promise, gpointer target);
+    static void OnDescriptionApplied(GstPromise* promise, gpointer target);
+    static void OnIceCandidate(GstElement* webrtc, guint mline, gchar* candidate, gpointer target);
+    static void OnConnectionStateNotify(GObject* webrtc, GParamSpec* spec, gpointer target);
+    static GstBusSyncReply OnBusSync(GstBus* bus, GstMessage* message, gpointer target);
+
+    MediaCallHooks m_hooks;
+    ErrorClaim m_claim;
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
+    MainLoopPoster m_poster{ m_alive };
+    GstElementPtr m_pipeline;
+    GstElement* m_webrtc = nullptr;     // owned by the pipeline
+
+    // What the promise chain is at: the step whose reply comes next.
+    enum class Step { Idle, CreatingOffer, CreatingAnswer, SettingLocal, SettingRemote };
+    Step m_step = Step::Idle;
+    bool m_answering = false;
+    bool m_failed = false;
+    bool m_connected = false;
+    bool m_localDelivered = false;
+    bool m_remoteSet = false;
+    SessionDescription m_local;
+    SessionDescription m_remote;
+    std::vector<std::pair<unsigned, std::string>> m_earlyLocalCandidates;
+    std::vector<RemoteCandidate> m_earlyRemoteCandidates;
+};

@@ -1,0 +1,314 @@
+// Real calls through GStreamer on 127.0.0.1, a sender and a receiver in this
+// process. Descriptions and candidates cross as SDP text, written and read
+// again, as the XMPP side carries them.
+
+#include "media/MediaEngine.h"
+#include "media/VideoReceiver.h"
+#include "media/VideoSender.h"
+
+#include "support/EventLoop.h"
+#include "support/InputBarrier.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+using namespace TestingSupport;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+long MillisecondsSince(Clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+IceSettings Loopback()
+{
+    IceSettings ice;
+    ice.localAddresses = { "127.0.0.1" };
+    return ice;
+}
+
+SessionDescription Carried(const SessionDescription& description)
+{
+    return ParseSdp(WriteSdp(description));
+}
+
+MediaCandidate Carried(const MediaCandidate& candidate)
+{
+    return *ParseCandidate(WriteCandidate(candidate));
+}
+
+// A call between a sender and a receiver, wired as the program wires them.
+// `changeOffer` and `renameContent` stand for what another client's offer
+// may look like.
+struct Call
+{
+    std::unique_ptr<VideoSender> sender;
+    std::unique_ptr<VideoReceiver> receiver;
+    std::function<void(SessionDescription&)> changeOffer = [](SessionDescription&) {};
+    std::function<void()> whenConnected = [] {};
+    std::function<std::string(const std::string&)> renameContent = [](const std::string& name)
+    {
+        return name;
+    };
+
+    bool offered = false;
+    bool answered = false;
+    bool connected = false;
+    bool firstFrame = false;
+    SessionDescription answer;
+    std::vector<std::pair<int, std::string>> cameraFailures;
+    std::vector<std::string> failures;
+    Clock::time_point startedAt;
+    long offerToFirstFrameMs = -1;
+
+    void Start(VideoSenderSettings settings = VideoSenderSettings(), GstElement* sink = nullptr)
+    {
+        settings.ice = Loopback();
+        VideoSenderHooks senderHooks;
+        senderHooks.description = [this](const SessionDescription& offer)
+        {
+            offered = true;
+            SessionDescription sent = Carried(offer);
+            changeOffer(sent);
+            receiver->SetOffer(Carried(sent));
+        };
+        senderHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
+        {
+            receiver->AddRemoteCandidate(renameContent(content), Carried(c));
+        };
+        senderHooks.cameraFailed = [this](int camera, const std::string& reason)
+        {
+            cameraFailures.emplace_back(camera, reason);
+        };
+        senderHooks.connected = [this]
+        {
+            connected = true;
+            whenConnected();
+        };
+        senderHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
+
+        VideoReceiverSettings receiverSettings;
+        receiverSettings.ice = Loopback();
+        VideoReceiverHooks receiverHooks;
+        receiverHooks.description = [this](const SessionDescription& description)
+        {
+            answered = true;
+            answer = Carried(description);
+            sender->SetAnswer(answer);
+        };
+        receiverHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
+        {
+            sender->AddRemoteCandidate(content, Carried(c));
+        };
+        receiverHooks.firstFrame = [this]
+        {
+            firstFrame = true;
+            offerToFirstFrameMs = MillisecondsSince(startedAt);
+        };
+        receiverHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
+
+        startedAt = Clock::now();
+        sender = std::make_unique<VideoSender>(settings, senderHooks);
+        receiver = std::make_unique<VideoReceiver>(receiverSettings, receiverHooks, sink);
+        sender->Start();
+    }
+
+    // The picture's corner, away from the camera's number in its middle.
+    bool Shows(int camera) const
+    {
+        const std::optional<RgbColour> pixel = receiver->PixelAt(16, 16);
+        const RgbColour expected = VideoSender::PatternColour(camera);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
+        return pixel && near(pixel->red, expected.red) && near(pixel->green, expected.green)
+            && near(pixel->blue, expected.blue);
+    }
+};
+
+class VideoCallTest : public ::testing::Test
+{
+protected:
+    // One engine for the program, as the program makes it at start.
+    static void SetUpTestSuite()
+    {
+        const Clock::time_point start = Clock::now();
+        s_engine = new MediaEngine;
+        RunLoopUntil([] { return s_engine->IsWarm(); }, 5000);
+        std::cout << "[ media    ] warm-up (plugins, DTLS certificate): "
+                  << MillisecondsSince(start) << " ms\n";
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        s_engine = nullptr;
+    }
+
+    static MediaEngine* s_engine;
+};
+
+MediaEngine* VideoCallTest::s_engine = nullptr;
+
+} // anonymous namespace
+
+TEST_F(VideoCallTest, EverythingACallNeedsIsInstalled)
+{
+    EXPECT_TRUE(s_engine->IsWarm());
+    EXPECT_EQ(MediaEngine::MissingElements(), std::vector<std::string>());
+}
+
+TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
+{
+    Call call;
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
+    std::cout << "[ media    ] offer to first frame: " << call.offerToFirstFrameMs << " ms\n";
+    EXPECT_TRUE(call.connected);
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+
+    call.sender->SelectCamera(3);
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(3); }, 1000));
+    EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+    EXPECT_TRUE(call.cameraFailures.empty());
+}
+
+// As the panel does: its own sink, made on the GUI thread, whose frames are
+// not RGB.
+TEST_F(VideoCallTest, ASinkHandedInGetsTheVideo)
+{
+    GstElement* sink = gst_element_factory_make("gtksink", nullptr);
+    ASSERT_TRUE(sink);
+    Call call;
+    call.Start(VideoSenderSettings(), sink);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+}
+
+// The receiver's loss reports reach the sender's encoder through GStreamer's
+// RTP sessions: each is answered with a key frame well before the periodic one.
+TEST_F(VideoCallTest, EveryLossReportIsAnsweredWithAKeyFrame)
+{
+    Call call;
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+    for ( int report = 1; report <= 3; ++report )
+    {
+        SCOPED_TRACE(report);
+        const int keyFrames = call.receiver->KeyFramesReceived();
+        call.receiver->RequestKeyFrame();
+        EXPECT_TRUE(RunLoopUntil([&] { return call.receiver->KeyFramesReceived() > keyFrames; },
+                                 600));
+    }
+}
+
+TEST_F(VideoCallTest, ACameraWhoseDeviceCannotBeOpenedShowsItsPatternAndIsReported)
+{
+    VideoSenderSettings settings;
+    settings.devices[1] = "/dev/video-nonexistent";
+    Call call;
+    call.Start(settings);
+    ASSERT_TRUE(RunLoopUntil([&] { return !call.cameraFailures.empty(); }));
+    EXPECT_EQ(call.cameraFailures.size(), 1u);
+    EXPECT_EQ(call.cameraFailures.front().first, 2);
+    EXPECT_NE(call.cameraFailures.front().second.find("video-nonexistent"), std::string::npos)
+        << call.cameraFailures.front().second;
+
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+    call.sender->SelectCamera(2);
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(2); }, 1000));
+    EXPECT_TRUE(call.failures.empty());
+}
+
+// Another client offers audio too, bundled with the video, and trickles its
+// candidates for the audio content, first in the bundle.
+TEST_F(VideoCallTest, AnOfferWithAudioIsAnsweredForItsVideo)
+{
+    Call call;
+    std::string videoName;
+    call.changeOffer = [&videoName](SessionDescription& offer)
+    {
+        MediaContent& video = offer.contents.at(0);
+        videoName = video.name;
+        MediaContent audio = video;
+        audio.name = "audio0";
+        audio.media = "audio";
+        audio.direction = "sendrecv";
+        audio.codecs = { { 111, "opus", 48000, 2, { { "minptime", "10" } }, {} } };
+        audio.candidates.swap(video.candidates);
+        offer.contents.insert(offer.contents.begin(), audio);
+        offer.bundle = { "audio0", videoName };
+    };
+    call.renameContent = [](const std::string&) { return std::string("audio0"); };
+    call.Start();
+
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
+    ASSERT_EQ(call.answer.contents.size(), 1u);
+    EXPECT_EQ(call.answer.contents[0].media, "video");
+    EXPECT_EQ(call.answer.contents[0].name, videoName);
+    EXPECT_EQ(call.answer.contents[0].setup, "active");
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+    EXPECT_TRUE(call.failures.empty());
+}
+
+// Whenever the owner ends it, destroying returns at once and nothing that
+// was already on its way reaches the owner afterwards.
+TEST_F(VideoCallTest, DestroyingMidCallIsImmediateAndSilent)
+{
+    struct Moment
+    {
+        const char* what;
+        std::function<bool(const Call&)> reached;
+    };
+    const Moment moments[] = {
+        { "right after starting", [](const Call&) { return true; } },
+        { "once offered", [](const Call& call) { return call.offered; } },
+        { "once answered", [](const Call& call) { return call.answered; } },
+        { "once connected", [](const Call& call) { return call.connected; } },
+        { "with video flowing", [](const Call& call) { return call.firstFrame; } },
+    };
+    for ( const Moment& moment : moments )
+    {
+        SCOPED_TRACE(moment.what);
+        Call call;
+        call.Start();
+        ASSERT_TRUE(RunLoopUntil([&] { return moment.reached(call); }, 5000));
+
+        const Clock::time_point start = Clock::now();
+        call.receiver.reset();
+        call.sender.reset();
+        EXPECT_LT(MillisecondsSince(start), 1000);
+
+        const auto told = [&call]
+        {
+            return std::vector<bool>{ call.offered, call.answered, call.connected, call.firstFrame,
+                                      call.failures.empty() };
+        };
+        const std::vector<bool> before = told();
+        EXPECT_TRUE(InputBarrier());
+        EXPECT_EQ(told(), before);
+    }
+}
+
+TEST_F(VideoCallTest, AHookMayEndTheCall)
+{
+    Call call;
+    call.whenConnected = [&call]
+    {
+        call.receiver.reset();
+        call.sender.reset();
+    };
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return !call.sender; }, 5000));
+    EXPECT_TRUE(InputBarrier());
+    EXPECT_FALSE(call.firstFrame);
+    EXPECT_TRUE(call.failures.empty());
+}
