@@ -44,23 +44,20 @@ public:
                 const wxString& gatewayName, int camera = 1);
     ~VideoWindow() override;
 
-    // Puts the video widget of a sink (gtksink's "widget" property, a GtkWidget*) into the video area.
-    // The window takes a reference of its own and destroys the widget when it
-    // goes (the sink then reports its output window closed, so stop the sink
-    // first); a second widget replaces the first.
+    // Puts the video widget of a sink (gtksink's "widget" property, a
+    // GtkWidget*) into the video area. The window takes a reference of its
+    // own and destroys the widget when it goes (the sink then reports its
+    // output window closed, so stop the sink first); a second widget
+    // replaces the first.
     void SetVideoWidget(void* gtkWidget);
     void SetCamera(int camera);
 
     // Called when the user closes the window (close box, Escape, window menu): the call ends.
     std::function<void()> onClosedByUser;
 
-    // The black area the video fills, and the window holding the sink's widget
-    // there (null until SetVideoWidget).
+    // The black area the video fills.
     wxWindow* GetVideoArea() const { return m_videoArea; }
-    wxWindow* GetVideoWidgetWindow() const { return m_videoWidget; }
 
-    // "VantorVideo — <gateway name> — Camera N".
-    static wxString TitleFor(const wxString& gatewayName, int camera);
     // A saved window rectangle moved, and shrunk if need be, to lie wholly in
     // display, the client area of the display it is to open on; never smaller
     // than MinimumSize.
@@ -74,10 +71,13 @@ public:
     bool ShowFullScreen(bool show, long style = wxFULLSCREEN_ALL) override;
 
 private:
+    // "VantorVideo — <gateway name> — Camera N".
+    static wxString TitleFor(const wxString& gatewayName, int camera);
+
     void RegisterWithSkin();
     void RestoreGeometry();
     void SaveGeometry() const;
-    // The rectangle to keep: outside full screen, the one it had before.
+    // The rectangle to keep: in full screen, the one it had before.
     wxRect WindowedRect() const;
 
     void OnClose(wxCloseEvent& event);
