@@ -213,13 +213,15 @@ TEST_F(VideoWindowTest, DoubleClickTogglesFullScreenAndEscapeLeavesIt)
                                              screen.GetSize(), wxBORDER_NONE));
     desktop->SetBackgroundColour(*wxWHITE);
     desktop->Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return ScreenShows(screen.GetBottomRight(), *wxWHITE); }));
     VideoWindow* window = Open();
     Play();
     ShowAndWait();
     ASSERT_TRUE(WaitForPicture());
     const wxRect windowed = window->GetRect();
     // The frame's rounded corner.
-    EXPECT_EQ(*wxWHITE, ScreenPixel(windowed.GetPosition()));
+    EXPECT_EQ(*wxWHITE, ScreenPixel(windowed.GetPosition()))
+        << ScreenPixel(windowed.GetPosition()).GetAsString();
     const wxPoint titleStrip = InTitleStrip(windowed);
 
     auto isFullScreen = [&] {
