@@ -39,4 +39,7 @@ constexpr StateButton ContactOk = { { "button_ok", "button_ok_dummy1", "button_o
 constexpr StateButton ContactCancel = {
     { "button_cancel", "button_cancel_dummy1", "button_cancel_dummy2" } };
 
+// The live video window: a nine-piece frame, so that it takes any size.
+constexpr const char* VideoFrame = "VideoFrame";
+
 } // namespace SkinElementNames

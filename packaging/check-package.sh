@@ -71,6 +71,7 @@ expect "$panel" usr/lib/vantorvideo/vantorvideo \
        usr/lib/vantorvideo/skinfiles/MiniVantorSkin/skin.xml \
        usr/lib/vantorvideo/skinfiles/MiniVantorSkin/CorvaneIcon.ico \
        usr/lib/vantorvideo/skinfiles/MiniVantorUserContactSkin/skin.xml \
+       usr/lib/vantorvideo/skinfiles/MiniVantorVideoSkin/skin.xml \
        usr/bin/vantor-skincheck usr/bin/vantor-layoutcheck \
        usr/share/applications/vantorvideo.desktop \
        usr/share/icons/hicolor/scalable/apps/vantorvideo.svg
@@ -192,7 +193,7 @@ desktop-file-validate "$panel/usr/share/applications/vantorvideo.desktop"
 appstreamcli validate --no-net "$panel"/usr/share/metainfo/*.metainfo.xml
 
 echo "== installed skins"
-for skin in MiniVantorSkin:main MiniVantorUserContactSkin:contacts; do
+for skin in MiniVantorSkin:main MiniVantorUserContactSkin:contacts MiniVantorVideoSkin:video; do
   "$panel/usr/bin/vantor-skincheck" --strict --expect "${skin#*:}" \
     "$panel/usr/lib/vantorvideo/skinfiles/${skin%:*}/skin.xml" >/dev/null \
     || fail "the installed ${skin%:*} is incomplete"

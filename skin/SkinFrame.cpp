@@ -100,7 +100,10 @@ bool wxSkinFrame::BuildSkin(int w, int h)
     dc.SetBackground(wxBrush(transparent));
     dc.Clear();
 
-    DrawStretched(dc, m_body, W(m_topLeft), H(m_top), mt, ml);
+    // The body fills everything inside the edges, also where a corner is wider
+    // or taller than the edge beside it, so the face has no hole there.
+    DrawStretched(dc, m_body, W(m_left), H(m_top), w - W(m_left) - W(m_right),
+                  h - H(m_top) - H(m_bottom));
     DrawPiece(dc, m_topLeft, 0, 0);
     DrawStretched(dc, m_top, W(m_topLeft), 0, mt, H(m_top));
     DrawPiece(dc, m_topRight, W(m_topLeft) + mt, 0);

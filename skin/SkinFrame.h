@@ -1,8 +1,8 @@
 #pragma once
 
 // A skinned frame composed of nine pieces: four corners, four edges that
-// stretch along the frame's sides and a body that fills the middle, so the
-// frame can take any size.
+// stretch along the frame's sides and a body that fills everything inside the
+// edges (where the client sizer goes), so the frame can take any size.
 
 #include "skin/SkinFrameBase.h"
 #include "skin/SkinImage.h"

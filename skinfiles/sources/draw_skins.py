@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Draws every image of the two VantorVideo skins and writes their skin.xml files.
+"""Draws every image of the three VantorVideo skins and writes their skin.xml files.
 
 Run through regenerate.sh. Everything is drawn from the shapes below: the control
-panel bar (MiniVantorSkin), the gateway contact window (MiniVantorUserContactSkin)
-and the PNG masters of the two tray icons. The output depends only on this file,
-Pillow and the DejaVu fonts, so running it twice gives the same bytes.
+panel bar (MiniVantorSkin), the gateway contact window (MiniVantorUserContactSkin),
+the live video window (MiniVantorVideoSkin) and the PNG masters of the two tray
+icons. The output depends only on this file, Pillow and the DejaVu fonts, so
+running it twice gives the same bytes.
 
-Drawing rules shared by both skins:
+Drawing rules shared by all skins:
 - one palette (PALETTE), one corner radius for frames (FRAME_RADIUS) and one for
   buttons (BUTTON_RADIUS), one icon stroke (STROKE) and one type family (DejaVu Sans);
 - shapes are drawn SUPERSAMPLE times larger and reduced, so they are antialiased
@@ -546,9 +547,10 @@ class SkinWriter:
                  '<Skin name="%s" author="VantorVideo" comment="%s" application="VantorVideo">'
                  % (self.name, self.comment)]
         lines += self.frame_lines
-        lines.append('  <Buttons>')
-        lines += self.button_lines
-        lines.append('  </Buttons>')
+        if self.button_lines:
+            lines.append('  <Buttons>')
+            lines += self.button_lines
+            lines.append('  </Buttons>')
         if self.panel_lines:
             lines.append('  <Panels>')
             lines += self.panel_lines
@@ -773,6 +775,77 @@ def draw_contact_skin(root):
 
 
 # ---------------------------------------------------------------------------
+# The video window
+
+# The window is resized freely, so its face is a nine-piece frame: corners that
+# keep their size, edges that stretch along their side and a black body under
+# the picture. The pieces are cut from one small face drawn like the others.
+# The border pieces are the margins around the picture: the title strip and a
+# gap above it, VIDEO_BORDER on the other three sides, which is also as wide
+# as the frame's resize grips.
+VIDEO_BORDER = 10
+VIDEO_TOP = TITLE_HEIGHT + 8
+# The top-left corner holds the lens mark, and the title starts one pixel right
+# of it; the top-right corner holds the close box.
+VIDEO_TOP_LEFT = TITLE_LEFT - 1
+VIDEO_TOP_RIGHT = 8 + BOX_SIZE[0] + 8
+# The stretched middle of each edge, and of the body, in the drawn face.
+VIDEO_STRETCH = 8
+VIDEO_BLACK = (0, 0, 0)
+
+
+def frame_piece_xml(name, file_name):
+    return '    <%s skin="%s"/>' % (name, file_name)
+
+
+def draw_video_skin(root):
+    folder = os.path.join(root, "MiniVantorVideoSkin")
+    writer = SkinWriter(folder, "VantorVideo Video", "Live video window of VantorVideo")
+    width = VIDEO_TOP_LEFT + VIDEO_STRETCH + VIDEO_TOP_RIGHT
+    height = VIDEO_TOP + VIDEO_STRETCH + VIDEO_BORDER
+    face, silhouette = frame_face((width, height), TITLE_HEIGHT)
+
+    # A thin rim around the picture, which starts right inside it.
+    x0, y0 = VIDEO_BORDER - 1, VIDEO_TOP - 1
+    x1, y1 = width - VIDEO_BORDER + 1, height - VIDEO_BORDER + 1
+    paint_shape(face, PALETTE["well_edge"], lambda p: p.rect((x0, y0, x1, y1)))
+    paint_shape(face, VIDEO_BLACK, lambda p: p.rect((x0 + 1, y0 + 1, x1 - 1, y1 - 1)))
+    draw_logo(face, (17, TITLE_HEIGHT / 2), 6.5)
+    boxes, _ = title_boxes(writer, face, width, close_only=True)
+
+    cut_face = face.convert("RGBA")
+    cut_face.putalpha(silhouette)
+    middle = (VIDEO_TOP_LEFT, VIDEO_TOP_LEFT + VIDEO_STRETCH)
+    right = width - VIDEO_BORDER
+    bottom = height - VIDEO_BORDER
+    pieces = [
+        ("top_left", (0, 0, VIDEO_TOP_LEFT, VIDEO_TOP)),
+        ("top", (middle[0], 0, middle[1], VIDEO_TOP)),
+        ("top_right", (middle[1], 0, width, VIDEO_TOP)),
+        ("left", (0, VIDEO_TOP, VIDEO_BORDER, bottom)),
+        ("right", (right, VIDEO_TOP, width, bottom)),
+        ("bottom_left", (0, bottom, VIDEO_BORDER, height)),
+        ("bottom", (middle[0], bottom, middle[1], height)),
+        ("bottom_right", (right, bottom, width, height)),
+        ("body", (middle[0], VIDEO_TOP, middle[1], bottom)),
+    ]
+    piece_lines = [frame_piece_xml(name, writer.save(cut_face.crop(box), name + ".png"))
+                   for name, box in pieces]
+
+    (close_x, close_y), close = boxes["closebox"]
+    writer.frame_lines = [
+        '  <Frame name="VideoFrame" movable="yes">',
+        '    <titleposition placement="left"/>',
+        '    <titlefont name="DejaVu Sans" size="9" weight="bold"/>',
+        '    <titlebar height="%d"/>' % TITLE_HEIGHT,
+        # Anchored to the top edge, the box keeps its distance from the right end.
+        '    <closebox measure="%d,%d,%d,%d" relate_to="top" normal="%s" over="%s" pressed="%s"/>'
+        % ((close_x, close_y) + BOX_SIZE + (close["normal"], close["over"], close["pressed"])),
+    ] + piece_lines + ['  </Frame>']
+    writer.write()
+
+
+# ---------------------------------------------------------------------------
 # Tray icons
 
 
@@ -827,6 +900,7 @@ def main():
     root, icon_dir = sys.argv[1], sys.argv[2]
     draw_main_skin(root)
     draw_contact_skin(root)
+    draw_video_skin(root)
     draw_tray_icons(icon_dir)
     return 0
 

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Composes preview pictures of the two skins from their skin.xml files.
+"""Composes preview pictures of the three skins from their skin.xml files.
 
 usage: preview.py <skinfiles folder> <output folder> [scale]
 
 Each preview paints the frame image, cut to the pixels the window system keeps
 (alpha >= 128), on a checkered desktop, and the buttons of one panel state on
-top, the way the running program shows them. It also reports any pixel of the
-default transparency colour (255, 0, 255) that would be visible.
+top, the way the running program shows them; the video window is composed from
+its nine pieces at two sizes, with a stand-in picture. It also reports any pixel
+of the default transparency colour (255, 0, 255) that would be visible.
 """
 
 import os
@@ -112,6 +113,67 @@ def panel_state(skin, name):
     return skin.compose(shown, looks)
 
 
+class NinePieceSkin:
+    """A skin whose window is a nine-piece "Frame", composed to any size."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.root = ElementTree.parse(os.path.join(folder, "skin.xml")).getroot()
+        self.frame = self.root.find("Frame")
+        self.pieces = {child.tag: cut(load(folder, child.get("skin")))
+                       for child in self.frame if child.get("skin")}
+
+    def compose(self, size, title, picture_aspect):
+        """The window at size as the frame composes it: corners at their own
+        size, edges stretched along their side, the body filling the inside
+        of the edges; then the close box, the title and a picture of the given
+        aspect scaled into the body with black bars, as the video sink shows it."""
+        p = self.pieces
+        width, height = size
+        face = Image.new("RGBA", size, (0, 0, 0, 0))
+
+        def put(name, x, y, w=None, h=None):
+            image = p[name]
+            w = image.size[0] if w is None else w
+            h = image.size[1] if h is None else h
+            face.alpha_composite(image.resize((max(1, w), max(1, h)), Image.NEAREST), (x, y))
+
+        inside = (p["left"].size[0], p["top"].size[1],
+                  width - p["left"].size[0] - p["right"].size[0],
+                  height - p["top"].size[1] - p["bottom"].size[1])
+        put("body", *inside)
+        middle_top = width - p["top_left"].size[0] - p["top_right"].size[0]
+        put("top_left", 0, 0)
+        put("top", p["top_left"].size[0], 0, middle_top)
+        put("top_right", p["top_left"].size[0] + middle_top, 0)
+        middle_bottom = width - p["bottom_left"].size[0] - p["bottom_right"].size[0]
+        put("bottom_left", 0, height - p["bottom_left"].size[1])
+        put("bottom", p["bottom_left"].size[0], height - p["bottom"].size[1], middle_bottom)
+        put("bottom_right", p["bottom_left"].size[0] + middle_bottom, height - p["bottom_right"].size[1])
+        put("left", 0, p["top_left"].size[1], None, height - p["top_left"].size[1] - p["bottom_left"].size[1])
+        put("right", width - p["right"].size[0], p["top_right"].size[1], None,
+            height - p["top_right"].size[1] - p["bottom_right"].size[1])
+
+        close = self.frame.find("closebox")
+        home_x, y = (int(v) for v in close.get("measure").split(",")[:2])
+        # Anchored to the top edge: it keeps its distance from the edge's end.
+        x = home_x + middle_top - p["top"].size[0]
+        face.alpha_composite(cut(load(self.folder, close.get("normal"))), (x, y))
+
+        font = ImageFont.truetype(TITLE_FONT, TITLE_PIXELS)
+        ascent, descent = font.getmetrics()
+        bar_height = int(self.frame.find("titlebar").get("height"))
+        ImageDraw.Draw(face).text((p["top_left"].size[0] + 1, (bar_height - ascent - descent) // 2),
+                                  title, font=font, fill=TITLE_COLOUR)
+
+        x0, y0, w, h = inside
+        shown = (w, round(w / picture_aspect)) if w / h < picture_aspect else (round(h * picture_aspect), h)
+        picture = Image.new("RGBA", shown, (96, 128, 112, 255))
+        ImageDraw.Draw(picture).rectangle((0, shown[1] * 2 // 3, shown[0], shown[1]), fill=(70, 92, 64, 255))
+        face.alpha_composite(picture, (x0 + (w - shown[0]) // 2, y0 + (h - shown[1]) // 2))
+        return face
+
+
 def magenta_pixels(image):
     pixels = image.load()
     width, height = image.size
@@ -141,8 +203,17 @@ def main():
     popup_sheet = desktop((popup.size[0] + 40, popup.size[1] + 40))
     popup_sheet.alpha_composite(popup, (20, 20))
 
+    video = NinePieceSkin(os.path.join(root, "MiniVantorVideoSkin"))
+    title = "VantorVideo \u2014 Garden gateway \u2014 Camera 2"
+    windows = [video.compose((500, 402), title, 4 / 3), video.compose((760, 290), title, 4 / 3)]
+    video_sheet = desktop((max(w.size[0] for w in windows) + 40, sum(w.size[1] + 20 for w in windows) + 20))
+    y = 20
+    for image in windows:
+        video_sheet.alpha_composite(image, (20, y))
+        y += image.size[1] + 20
+
     found = 0
-    for name, image in (("panel", sheet), ("contacts", popup_sheet)):
+    for name, image in (("panel", sheet), ("contacts", popup_sheet), ("video", video_sheet)):
         found += magenta_pixels(image)
         if scale > 1:
             image = image.resize((image.size[0] * scale, image.size[1] * scale), Image.NEAREST)

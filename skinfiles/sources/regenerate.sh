@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates every image and both skin.xml files of the two skins, and the tray
+# Regenerates every image and the skin.xml files of the three skins, and the tray
 # icons, from draw_skins.py. Needs Debian's python3-pil, fonts-dejavu-core and
 # ImageMagick; the generated files are committed, so building never needs them.
 set -euo pipefail
@@ -8,7 +8,8 @@ skins=$(dirname "$here")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-rm -rf "$skins/MiniVantorSkin/images" "$skins/MiniVantorUserContactSkin/images"
+rm -rf "$skins/MiniVantorSkin/images" "$skins/MiniVantorUserContactSkin/images" \
+    "$skins/MiniVantorVideoSkin/images"
 /usr/bin/python3 "$here/draw_skins.py" "$skins" "$work"
 
 # Multi-size icons with uncompressed (BMP) entries, which every ICO reader takes.

@@ -186,6 +186,9 @@ TEST_F(SkinGeometryTest, NinePieceFaceComposesToAnySize)
         EXPECT_EQ(l, at(0, 20 + (h - 28) / 2));
         EXPECT_EQ(r, at(w - 1, 20 + (h - 28) / 2));
         EXPECT_EQ(body, at(w / 2, h / 2));
+        // Below the corners, which are wider than the edges: body, not a hole.
+        EXPECT_EQ(body, at(7, 20 + (h - 28) / 2));
+        EXPECT_EQ(body, at(w - 9, 20 + (h - 28) / 2));
     }
 }
 

@@ -112,6 +112,54 @@ TEST(SkinCheck, LintNamesEveryUnusableFileAndWhatTheWindowMisses)
     EXPECT_EQ(SkinCheck::FAILED, Check({"--strict", skin}).status);
 }
 
+TEST(SkinCheck, WindowFramesOfTheWrongKindOrWithoutTheirPiecesAreFindings)
+{
+    const std::string allPieces = R"(<top skin="p.png"/><top_left skin="p.png"/>
+        <top_right skin="p.png"/><bottom skin="p.png"/><bottom_left skin="p.png"/>
+        <bottom_right skin="p.png"/><left skin="p.png"/><right skin="p.png"/>)";
+    const std::string simpleVideo = R"(<SimpleFrame name="VideoFrame" skin="p.png"/>)";
+    const std::string nineVideo = R"(<Frame name="VideoFrame">)" + allPieces + "</Frame>";
+    const struct
+    {
+        const char* expect;
+        std::string frames;
+        std::vector<std::string> findings;  // those that name the window's frame
+    } cases[] = {
+        {"video", nineVideo, {}},
+        // Without a body the face is composed all the same.
+        {"video", R"(<Frame name="VideoFrame"><top skin="p.png"/><body skin="p.png"/></Frame>)",
+         {"no piece: top_left (needed by VideoFrame)", "no piece: top_right (needed by VideoFrame)",
+          "no piece: bottom (needed by VideoFrame)", "no piece: bottom_left (needed by VideoFrame)",
+          "no piece: bottom_right (needed by VideoFrame)", "no piece: left (needed by VideoFrame)",
+          "no piece: right (needed by VideoFrame)"}},
+        {"video", simpleVideo, {"wrong kind: VideoFrame (needs a Frame)"}},
+        // The simple frame is taken first: the nine pieces are never used.
+        {"video", simpleVideo + nineVideo, {"wrong kind: VideoFrame (needs a Frame)"}},
+        {"video", R"(<Widgets><VideoFrame size="10,10"/></Widgets>)",
+         {"wrong kind: VideoFrame (needs a Frame)"}},
+        {"video", "", {"undescribed: VideoFrame"}},
+        {"contacts", R"(<Frame name="popup">)" + allPieces + "</Frame>",
+         {"wrong kind: popup (needs a SimpleFrame)"}},
+        {"main", R"(<SimpleFrame name="PlayerFrame" skin="p.png"/>)", {}},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.frames);
+        TempDir dir;
+        dir.Write("p.png", Png(4, 4));
+        const Result r = Check({"--expect", c.expect,
+                                dir.Write("skin.xml", "<skin>" + c.frames + "</skin>")});
+        ASSERT_EQ(SkinCheck::LOADED, r.status) << r.err;
+        const std::string frame = SkinCheck::RegisteredNames(c.expect).front().utf8_string();
+        std::vector<std::string> findings;
+        std::istringstream lines(r.out);
+        for ( std::string line; std::getline(lines, line); )
+            if ( line.find(frame) != std::string::npos )
+                findings.push_back(line);
+        EXPECT_EQ(c.findings, findings);
+    }
+}
+
 TEST(SkinCheck, BrokenSkinsFailWithTheDocumentsMessages)
 {
     TempDir dir;
@@ -139,6 +187,7 @@ TEST(SkinCheck, ShippedSkinsDescribeEverythingTheirWindowsRegister)
     const struct { const char* window; const char* folder; } skins[] = {
         {"main", "MiniVantorSkin"},
         {"contacts", "MiniVantorUserContactSkin"},
+        {"video", "MiniVantorVideoSkin"},
     };
     for ( const auto& skin : skins )
     {

@@ -146,6 +146,52 @@ bool IsDescribed(const wxSkinDescription& skin, const wxString& name)
            skin.GetWidgets().count(name) || skin.GetPlacements().count(name);
 }
 
+// The frame each window registers, and whether it is a nine-piece "Frame"
+// rather than a "SimpleFrame".
+struct WindowFrame
+{
+    const char* window;
+    const char* name;
+    bool ninePiece;
+};
+
+const WindowFrame WindowFrames[] = {
+    {"main", SkinElementNames::MainFrame, false},
+    {"contacts", SkinElementNames::ContactFrame, false},
+    {"video", SkinElementNames::VideoFrame, true},
+};
+
+// What leaves the expected window's frame described but unstyled: a
+// description of the other kind, which the document takes first or alone, or
+// a missing border piece, without which a nine-piece face is not composed.
+std::vector<wxString> FrameFindings(const wxSkinDescription& skin, const wxString& expect)
+{
+    std::vector<wxString> findings;
+    for ( const WindowFrame& frame : WindowFrames )
+    {
+        if ( expect != frame.window || !IsDescribed(skin, frame.name) )
+            continue;
+        const bool simple = skin.GetSimpleFrames().count(frame.name) > 0;
+        const auto nine = skin.GetFrames().find(frame.name);
+        if ( frame.ninePiece ? simple || nine == skin.GetFrames().end() : !simple )
+        {
+            findings.push_back(wxString("wrong kind: ") + frame.name
+                               + (frame.ninePiece ? " (needs a Frame)" : " (needs a SimpleFrame)"));
+            continue;
+        }
+        if ( !frame.ninePiece )
+            continue;
+        for ( const wxSkinFramePiece& piece : wxSKIN_FRAME_PIECES )
+        {
+            // The body alone may be left out.
+            if ( piece.image != &wxSkinFrameInfo::body && (nine->second.*piece.image).empty() )
+                findings.push_back(wxString("no piece: ") + piece.element + " (needed by "
+                                   + frame.name + ")");
+        }
+    }
+    return findings;
+}
+
 void PrintSummary(const wxSkinDescription& skin, std::ostream& out)
 {
     const wxSkinProperties& p = skin.GetProperties();
@@ -163,7 +209,7 @@ void PrintSummary(const wxSkinDescription& skin, std::ostream& out)
 
 const char* Usage()
 {
-    return "usage: vantor-skincheck [--json] [--expect main|contacts] [--strict] LOCATION\n";
+    return "usage: vantor-skincheck [--json] [--expect main|contacts|video] [--strict] LOCATION\n";
 }
 
 bool ParseArguments(const std::vector<wxString>& args, Options& options, wxString& error)
@@ -179,7 +225,7 @@ bool ParseArguments(const std::vector<wxString>& args, Options& options, wxStrin
         {
             if ( i + 1 == args.size() || RegisteredNames(args[i + 1]).empty() )
             {
-                error = "--expect takes main or contacts";
+                error = "--expect takes main, contacts or video";
                 return false;
             }
             options.expect = args[++i];
@@ -223,6 +269,10 @@ std::vector<wxString> RegisteredNames(const wxString& window)
         for ( const Names::StateButton& button : Names::MainButtons )
             addButton(list, button);
     }
+    else if ( window == "video" )
+    {
+        list = {Names::VideoFrame};
+    }
     return list;
 }
 
@@ -242,6 +292,8 @@ std::vector<wxString> Lint(const wxSkinDescription& skin, const wxString& expect
     for ( const wxString& name : RegisteredNames(expect) )
         if ( !IsDescribed(skin, name) )
             findings.push_back("undescribed: " + name);
+    for ( const wxString& finding : FrameFindings(skin, expect) )
+        findings.push_back(finding);
     return findings;
 }
 

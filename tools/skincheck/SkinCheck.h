@@ -19,7 +19,7 @@ struct Options
 {
     bool json = false;
     bool strict = false;
-    wxString expect;        // "", "main" or "contacts"
+    wxString expect;        // "", "main", "contacts" or "video"
     wxString location;
 };
 
@@ -30,12 +30,17 @@ enum { LOADED = 0, FAILED = 1, WRONG_USAGE = 2 };
 bool ParseArguments(const std::vector<wxString>& args, Options& options, wxString& error);
 
 // The element names a window of the program registers: "main" for the
-// control panel, "contacts" for the contact window; empty for anything else.
+// control panel, "contacts" for the contact window, "video" for the video
+// window; empty for anything else.
 std::vector<wxString> RegisteredNames(const wxString& window);
 
 // Every file named by a description that does not open or does not decode,
 // as "missing: FILE (used by NAME)", sorted; then, with an expectation, every
-// registered name the skin does not describe, as "undescribed: NAME".
+// registered name the skin does not describe, as "undescribed: NAME", and
+// what keeps the window's frame from being styled: a description of the
+// other kind of frame, as "wrong kind: NAME (needs a Frame)" or "(needs a
+// SimpleFrame)", and each border piece a nine-piece frame lacks, as
+// "no piece: PIECE (needed by NAME)".
 std::vector<wxString> Lint(const wxSkinDescription& skin, const wxString& expect);
 
 // Everything the description holds, with keys sorted.

@@ -1,4 +1,4 @@
-// vantor-skincheck [--json] [--expect main|contacts] [--strict] LOCATION
+// vantor-skincheck [--json] [--expect main|contacts|video] [--strict] LOCATION
 
 #include "tools/skincheck/SkinCheck.h"
 
