@@ -3,7 +3,6 @@
 // reach the program untouched by any shell, and the little of the
 // environment that reaches it.
 
-#include "base/WholeFile.h"
 #include "gateway/CommandRunner.h"
 #include "support/EventLoop.h"
 #include "support/InputBarrier.h"
@@ -24,6 +23,7 @@
 using TestingSupport::InputBarrier;
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
+using TestingSupport::FileText;
 using TestingSupport::TempDir;
 
 namespace
@@ -82,13 +82,6 @@ public:
 private:
     struct sigaction m_previous{};
 };
-
-wxString Contents(const wxString& path)
-{
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return wxString::FromUTF8(bytes);
-}
 
 std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
 {
@@ -162,7 +155,7 @@ TEST(CommandRunnerTest, AProgramOverItsTimeIsAskedToStopAndKilledWhenItDoesNot)
     CommandOutcome outcome = RunNow({ "sh", "-c", stopsOnTerm, mark }, 200);
     EXPECT_EQ("took longer than 200 ms and was stopped with SIGTERM", outcome.problem);
     EXPECT_LT(Since(start), CommandTermGrace);
-    EXPECT_EQ("stopping\n", Contents(mark));
+    EXPECT_EQ("stopping\n", FileText(mark));
 
     start = std::chrono::steady_clock::now();
     outcome = RunNow({ "sh", "-c", ignoresTerm }, 200);
@@ -199,7 +192,7 @@ TEST(CommandRunnerTest, TheProgramGetsOnlyPathLanguageAndHome)
     const auto environmentSeen = [&]
     {
         EXPECT_TRUE(RunNow({ "/bin/sh", "-c", "exec /usr/bin/env > \"$0\"", output }).succeeded);
-        wxArrayString lines = wxSplit(Contents(output).Trim(), '\n');
+        wxArrayString lines = wxSplit(FileText(output).Trim(), '\n');
         lines.Sort();
         std::vector<wxString> seen;
         for ( const wxString& line : lines )

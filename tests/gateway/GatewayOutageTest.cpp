@@ -9,7 +9,6 @@
 #include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 
 #include <gtest/gtest.h>
@@ -19,25 +18,12 @@
 #include <chrono>
 
 using TestingSupport::SilentServer;
+using TestingSupport::FileText;
 using TestingSupport::TempDir;
 using TestingSupport::XmppServer;
 
 namespace
 {
-
-wxString Contents(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "rb");
-    if ( file.IsOpened() )
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
-bool IsBody(const XmppStanza::Received& stanza, const wxString& body)
-{
-    return stanza.Name() == "message" && stanza.ChildText("body") == body;
-}
 
 // A configuration for gate@localhost at that port; extra is added to [Gateway].
 wxString WriteConfig(TempDir& dir, unsigned short port, const wxString& caFile, const wxString& extra)
@@ -75,17 +61,17 @@ TEST(GatewayOutageTest, CommandsKeptWhileItWasOfflineAreNotCarriedOut)
     ASSERT_TRUE(gateway.Started());
 
     ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s)
-                              { return IsBody(s, "Ignored 'Mute Off' sent while I was offline"); }, 20000))
-        << Contents(output);
+                              { return IsChatBody(s, "Ignored 'Mute Off' sent while I was offline"); }, 20000))
+        << FileText(output);
     // A command given now is carried out, and answered after the notices.
     owner.Send(XmppStanza::ChatMessage("gate@localhost", "c1", "cam1"));
-    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsBody(s, "Cam1 is selected!!!"); }));
+    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsChatBody(s, "Cam1 is selected!!!"); }));
     EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5)));
 
     const std::vector<wxString> bodies = owner.Bodies();
     EXPECT_EQ(1, std::count(bodies.begin(), bodies.end(), "Ignored 'record' sent while I was offline"));
     EXPECT_FALSE(wxFileName::FileExists(recorded)) << "the kept record command ran";
-    const wxString history = Contents(log);
+    const wxString history = FileText(log);
     EXPECT_TRUE(history.Contains("\tignored\towner@localhost\trecord\n")) << history;
     EXPECT_FALSE(history.Contains("\treceived\towner@localhost\trecord\n")) << history;
 }
@@ -102,7 +88,7 @@ TEST(GatewayOutageTest, QuittingWhileTheServerStallsTheSignInIsImmediate)
     TestingSupport::RunLoopFor(300); // connected, waiting for a stream header that never comes
 
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5))) << Contents(dir.File("output"));
+    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5))) << FileText(dir.File("output"));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
 }
 

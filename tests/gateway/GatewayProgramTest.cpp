@@ -10,7 +10,6 @@
 #include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
 
-#include <wx/ffile.h>
 
 #include <gtest/gtest.h>
 
@@ -26,30 +25,17 @@
 
 extern char** environ;
 
+using TestingSupport::FileText;
 using TestingSupport::TempDir;
 using TestingSupport::XmppServer;
 
 namespace
 {
 
-wxString Contents(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "rb");
-    if ( file.IsOpened() )
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
 // The peers are served from the event loop: waiting runs it.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     return TestingSupport::RunLoopUntil(condition, timeoutMs);
-}
-
-bool IsBody(const XmppStanza::Received& stanza, const wxString& body)
-{
-    return stanza.Name() == "message" && stanza.ChildText("body") == body;
 }
 
 // The gateway gate@localhost on the server, its password in a private file,
@@ -103,17 +89,17 @@ TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
 
     // The gateway asks the owner for a subscription, sees the owner online
     // and greets: the camera status, then the video call.
-    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsBody(s, "Cam Status 3"); }, 20000))
-        << Contents(output);
+    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsChatBody(s, "Cam Status 3"); }, 20000))
+        << FileText(output);
     EXPECT_TRUE(owner.WaitFor([](const XmppStanza::Received& s)
                               { return s.Child("propose", XmppStanza::JingleMessageNs) != nullptr; }));
 
     owner.Send(XmppStanza::ChatMessage("gate@localhost", "c1", "cam1"));
-    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsBody(s, "Cam1 is selected!!!"); }));
+    ASSERT_TRUE(owner.WaitFor([](const XmppStanza::Received& s) { return IsChatBody(s, "Cam1 is selected!!!"); }));
 
     stranger.Send(XmppStanza::ChatMessage("gate@localhost", "s1", "cam1"));
-    ASSERT_TRUE(WaitUntil([&] { return Contents(output).Contains("Ignoring stranger@localhost: not an owner."); },
-                          10000)) << Contents(output);
+    ASSERT_TRUE(WaitUntil([&] { return FileText(output).Contains("Ignoring stranger@localhost: not an owner."); },
+                          10000)) << FileText(output);
 
     const char* const commands[] = { "cam1", "cam2", "Mute On", "Mute Off" };
     const char* const answers[] = { "Cam1 is selected!!!", "Cam2 is selected!!!", "Mute On Done", "Mute Off Done" };
@@ -131,8 +117,8 @@ TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bodies.begin() + before)) << "out of order";
 
     EXPECT_TRUE(stranger.Bodies().empty());
-    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5))) << Contents(output);
-    const wxString history = Contents(log);
+    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5))) << FileText(output);
+    const wxString history = FileText(log);
     EXPECT_TRUE(history.Contains("\treceived\towner@localhost\tcam1\n")) << history.Left(2000);
     EXPECT_TRUE(history.Contains("\tsent\towner@localhost\tCam1 is selected!!!\n"));
     EXPECT_FALSE(history.Contains("stranger"));
@@ -142,7 +128,7 @@ TEST(GatewayProgramTest, OnARealServerAnswersItsOwnerInOrderAndNobodyElse)
     GatewayProcess refused({ "--config", config.utf8_string() }, output);
     EXPECT_EQ(1, refused.Wait(std::chrono::seconds(20)));
     EXPECT_EQ("vantor-gateway: Signing in to gate@localhost was refused: not authorised\n",
-              Contents(output).utf8_string());
+              FileText(output).utf8_string());
 }
 
 // Once a recording runs, the device has work hours away; while a record
@@ -168,7 +154,7 @@ TEST(GatewayProgramTest, SigtermEndsTheProgramAtOnceWhileARecordingRuns)
         size_t before = owner.Bodies().size();
         GatewayProcess gateway({ "--config", config.utf8_string() }, output);
         ASSERT_TRUE(gateway.Started());
-        ASSERT_TRUE(WaitForBody(owner, "Cam Status 3", before)) << Contents(output);
+        ASSERT_TRUE(WaitForBody(owner, "Cam Status 3", before)) << FileText(output);
         owner.Send(XmppStanza::ChatMessage("gate@localhost", "c1", "cam1"));
         ASSERT_TRUE(WaitForBody(owner, "Cam1 is selected!!!", before));
         before = owner.Bodies().size();
@@ -176,12 +162,12 @@ TEST(GatewayProgramTest, SigtermEndsTheProgramAtOnceWhileARecordingRuns)
         if ( commands.empty() )
             ASSERT_TRUE(WaitForBody(owner, "Record Sent", before));
         else
-            ASSERT_TRUE(WaitUntil([&] { return Contents(started).EndsWith("\n"); }, 10000));
+            ASSERT_TRUE(WaitUntil([&] { return FileText(started).EndsWith("\n"); }, 10000));
 
-        EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(1))) << commands << Contents(output);
+        EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(1))) << commands << FileText(output);
     }
     long recorder = 0;
-    ASSERT_TRUE(Contents(started).Trim().ToLong(&recorder));
+    ASSERT_TRUE(FileText(started).Trim().ToLong(&recorder));
     EXPECT_TRUE(kill(static_cast<pid_t>(recorder), 0) != 0 && errno == ESRCH) << "the record program outlived the gateway";
 }
 
@@ -215,7 +201,7 @@ TEST(GatewayProgramTest, ABadCommandLineOrConfigurationExitsWithStatus2AndSaysWh
     {
         GatewayProcess gateway(arguments, output);
         EXPECT_EQ(2, gateway.Wait(std::chrono::seconds(10)));
-        EXPECT_EQ(said, Contents(output).utf8_string());
+        EXPECT_EQ(said, FileText(output).utf8_string());
     }
 }
 

@@ -13,7 +13,6 @@
 #include "media/VideoSender.h"
 #include "messaging/xmpp/XmppClient.h"
 
-#include <wx/ffile.h>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -23,20 +22,12 @@
 #include <cstdlib>
 
 using TestingSupport::RunLoopUntil;
+using TestingSupport::FileText;
 using TestingSupport::TempDir;
 using TestingSupport::XmppServer;
 
 namespace
 {
-
-wxString Contents(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "rb");
-    if ( file.IsOpened() )
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
 
 // A display as the panel's window is one, with a sink that keeps its last
 // frame; each call gets a sink of its own.
@@ -109,7 +100,7 @@ TEST(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     owner->Attach(ClientProtocolVersion, false);
 
     // The gateway greets, calls, the client answers: the video shows camera 1.
-    ASSERT_TRUE(RunLoopUntil([&] { return display->shown; }, 30000)) << Contents(output);
+    ASSERT_TRUE(RunLoopUntil([&] { return display->shown; }, 30000)) << FileText(output);
     EXPECT_TRUE(RunLoopUntil([&] { return Near(display->Colour(), VideoSender::PatternColour(1)); }, 5000))
         << "camera 1's picture did not come";
 
@@ -120,8 +111,8 @@ TEST(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     // Hanging up ends the call at the gateway.
     display->closedByUser();
     EXPECT_TRUE(display->ended);
-    EXPECT_TRUE(RunLoopUntil([&] { return Contents(log).Contains("\tvideo\towner@localhost\tended: success"); },
-                             10000)) << Contents(log);
+    EXPECT_TRUE(RunLoopUntil([&] { return FileText(log).Contains("\tvideo\towner@localhost\tended: success"); },
+                             10000)) << FileText(log);
     EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5)));
 }
 

@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include <wx/ffile.h>
+
 #include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -42,6 +44,15 @@ wxString TempDir::Write(const wxString& relative, const std::string& bytes) cons
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     return path;
+}
+
+wxString FileText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if ( file.IsOpened() )
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
 }
 
 TempConfigDir::TempConfigDir()

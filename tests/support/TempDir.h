@@ -25,6 +25,9 @@ private:
     wxString m_path;
 };
 
+// The text of a file, read as UTF-8; empty when it cannot be read.
+wxString FileText(const wxString& path);
+
 // Points the configuration store at a temporary folder for the object's
 // lifetime: XDG_CONFIG_HOME is redirected and the global wxConfig object is
 // dropped on both ends, so each test starts from an empty store.

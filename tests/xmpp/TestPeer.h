@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+// Whether a stanza is a chat message with that body.
+inline bool IsChatBody(const XmppStanza::Received& stanza, const wxString& body)
+{
+    return stanza.Name() == "message" && stanza.ChildText("body") == body;
+}
+
 class TestPeer
 {
 public:
