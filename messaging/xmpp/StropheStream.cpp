@@ -275,7 +275,7 @@ StropheStream::Ending StropheStream::HowItEnded() const
     // Only a wrong name or password is final; the server may let us in later
     // after any other refusal ("temporary-auth-failure" ...).
     if ( !m_saslFailure.empty() && m_saslFailure != "not-authorized" )
-        return Ending::Refused;
+        return Ending::TurnedAway;
     if ( m_authenticationFailed || m_saslFailure == "not-authorized" )
         return Ending::NotAuthorised;
     if ( m_signedIn )

@@ -41,7 +41,7 @@ public:
         None,            // not over
         Unreachable,     // never signed in: no server, no stream
         TimedOut,        // never signed in: the attempt was given up (GiveUp)
-        Refused,         // the server refused the sign-in for now (a SASL failure other than not-authorized)
+        TurnedAway,      // the server would not sign us in for now (a SASL failure other than not-authorized)
         Dropped,         // signed in, then the stream ended
         NotAuthorised,   // the server refused the credentials
         BadCertificate   // the server's certificate did not verify

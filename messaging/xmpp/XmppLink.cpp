@@ -203,7 +203,7 @@ void XmppLink::OnStreamOver()
         case StropheStream::Ending::TimedOut:
             SetState(XmppLinkState::Waiting, "The server " + Domain() + " took too long to sign us in");
             break;
-        case StropheStream::Ending::Refused:
+        case StropheStream::Ending::TurnedAway:
             SetState(XmppLinkState::Waiting, "The server " + Domain() + " turned the sign-in away for now ("
                                              + saslFailure + ")");
             break;
