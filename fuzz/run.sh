@@ -24,7 +24,7 @@ vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_FUZZ_PACKAGES[@]
 
 build=build-fuzz
 echo "== build fuzz targets"
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$build" "${VANTOR_COMPILER_CACHE[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 

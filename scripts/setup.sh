@@ -9,7 +9,7 @@ VANTOR_MEDIA_RUNTIME_PACKAGES=(
 )
 # Building and running the program.
 VANTOR_BUILD_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev nlohmann-json3-dev
   libstrophe-dev libsecret-1-dev libssl-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
@@ -55,8 +55,14 @@ vantor_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Compilers run through ccache: a tree built again, or another checkout of the
+# same sources, compiles only what changed. Paths are taken relative to the
+# checkout so that caches are shared between checkouts.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+VANTOR_COMPILER_CACHE=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 vantor_configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" "${VANTOR_COMPILER_CACHE[@]}" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
