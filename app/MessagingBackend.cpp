@@ -53,7 +53,8 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
 
 ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
                                   const wxString& configPath,
-                                  std::function<bool(const wxString& handle)> isGateway)
+                                  std::function<bool(const wxString& handle)> isGateway,
+                                  std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)> openVideo)
 {
     if ( backend == MessagingBackend::Simulated )
         return MakeDefaultClientFactory(ShowUserMessage);
@@ -74,6 +75,7 @@ ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase&
         return AskUser(question, "Accept", "Decline");
     };
     hooks.client.isGateway = std::move(isGateway);
+    hooks.client.openVideo = std::move(openVideo);
     hooks.askPassword = AskForPassword;
     return MakeXmppClientFactory(settings, hooks);
 }

@@ -4,6 +4,7 @@
 // line, else the `backend` key of the configuration's [Account] group, else
 // the built-in simulated client.
 
+#include "media/VideoDisplay.h"
 #include "messaging/MessagingClient.h"
 
 #include <wx/arrstr.h>
@@ -37,4 +38,5 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
 // cannot be used.
 ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
                                   const wxString& configPath,
-                                  std::function<bool(const wxString& handle)> isGateway);
+                                  std::function<bool(const wxString& handle)> isGateway,
+                                  std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)> openVideo);

@@ -6,6 +6,7 @@
 #include "app/UserMessage.h"
 #include "messaging/xmpp/XmppSignIn.h"
 #include "panel/SkinLoading.h"
+#include "panel/VideoDisplayWindow.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
 
@@ -45,7 +46,9 @@ bool AuiApp::OnInit()
         const MessagingBackend backend = ChooseMessagingBackend(arguments, *config, UserConfigFile());
         setup.clientFactory = MakeMessagingFactory(backend, *config, UserConfigFile(),
                                                    [store = setup.gatewayStore](const wxString& handle)
-                                                   { return store->IsGateway(handle); });
+                                                   { return store->IsGateway(handle); },
+                                                   [](const wxString& gateway) -> std::shared_ptr<VideoDisplay>
+                                                   { return VideoDisplayWindow::Open(gateway); });
     }
     catch ( const BackendChoiceError& error )
     {

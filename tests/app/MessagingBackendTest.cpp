@@ -79,7 +79,7 @@ TEST(MessagingBackendTest, AnXmppAccountWithoutAUsableJidIsRefusedBeforeAnyConne
     const auto config = ConfigOf("[Account]\nbackend=xmpp\njid=alice\n");
     try
     {
-        MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf", {});
+        MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf", {}, {});
         ADD_FAILURE() << "accepted a JID without a domain";
     }
     catch ( const BackendChoiceError& error )
