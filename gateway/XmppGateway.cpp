@@ -33,10 +33,11 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_roster(m_session, XmppRosterModule::Hooks{
                               [this] { OnRosterReceived(); },
                               [this](const Jid& owner) { m_device.Greet(OwnerOf(owner)); },
-                              [this](const Jid& owner)
+                              [this](const Jid& owner) { m_device.Leave(OwnerOf(owner)); },
+                              [this](const Jid& address)
                               {
-                                  m_device.Leave(OwnerOf(owner));
-                                  m_calls.Forget(owner);
+                                  m_jingle.PeerLeft(address);
+                                  m_calls.PartnerLeft(address);
                               } }),
       // Only owners are heard at all: each of them may subscribe.
       m_subscriptions(m_session, [](const Jid&) { return XmppSubscriptionModule::Answer::Grant; }),

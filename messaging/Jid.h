@@ -32,6 +32,12 @@ public:
     // Same contact: the resource does not count.
     bool SameContact(const Jid& other) const { return m_key == other.m_key; }
     bool SameContact(const wxString& other) const { return SameContact(Jid(other)); }
+    // Whether this address stands for other: the same contact, and the same
+    // resource unless this is a bare address, which stands for all of them.
+    bool Covers(const Jid& other) const
+    {
+        return SameContact(other) && (m_resource.empty() || m_resource == other.m_resource);
+    }
 
 private:
     static wxString FoldedKey(const wxString& bare);

@@ -102,6 +102,21 @@ void XmppCallModule::Forget(const Jid& contact)
         m_calls.erase(call);
 }
 
+void XmppCallModule::PartnerLeft(const Jid& address)
+{
+    std::vector<Call> ended;
+    m_calls.erase(std::remove_if(m_calls.begin(), m_calls.end(), [&](const Call& call)
+                                 {
+                                     if ( !address.Covers(call.partner) )
+                                         return false;
+                                     ended.push_back(call);
+                                     return true;
+                                 }),
+                  m_calls.end());
+    for ( const Call& call : ended )
+        Tell(call, CallFinished);
+}
+
 std::vector<XmppCallModule::Call>::iterator XmppCallModule::FindCall(const Jid& partner, const wxString& id)
 {
     return std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& call)

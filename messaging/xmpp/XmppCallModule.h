@@ -41,12 +41,15 @@ public:
     void Propose(const Jid& to);
     // Ends our call with that contact, if there is one.
     void Finish(const Jid& contact);
-    // Forgets our call with that contact without a word (the partner went away).
-    void Forget(const Jid& contact);
+    // The partner at that address went away (a bare address: all of the
+    // contact's): its calls are over, without a word to it.
+    void PartnerLeft(const Jid& address);
 
     const std::vector<Call>& Calls() const { return m_calls; }
 
 private:
+    // Drops our call with that contact without a word or a status.
+    void Forget(const Jid& contact);
     void OnProposed(const Jid& from, const wxString& id);
     void Signal(const Jid& to, const char* signal, const wxString& id);
     std::vector<Call>::iterator FindCall(const Jid& partner, const wxString& id);

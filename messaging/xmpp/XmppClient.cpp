@@ -20,7 +20,11 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                     [this](const Jid& from, const XmppStanza::Received& stanza) { return Accepts(from, stanza); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
                     [this](const std::function<void()>& handle) { Around(handle); } }),
-      m_roster(m_session, {}),
+      m_roster(m_session, XmppRosterModule::Hooks{ {}, {}, {}, [this](const Jid& address)
+                                                   {
+                                                       m_jingle.PeerLeft(address);
+                                                       m_calls.PartnerLeft(address);
+                                                   } }),
       m_subscriptions(m_session, [this](const Jid& from) { return OnSubscriptionRequest(from); }),
       m_calls(m_session, [this](const Jid& from) { return AnswersCallsOf(from); },
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),

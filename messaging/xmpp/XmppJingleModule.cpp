@@ -212,6 +212,16 @@ void XmppJingleModule::SendAction(const Session& session, const char* action, co
                   + "</jingle></iq>");
 }
 
+void XmppJingleModule::PeerLeft(const Jid& address)
+{
+    std::vector<wxString> gone;
+    for ( const auto& [sid, entry] : m_sessions )
+        if ( address.Covers(entry.session.peer) )
+            gone.push_back(sid);
+    for ( const wxString& sid : gone )
+        End(sid, "gone");
+}
+
 void XmppJingleModule::End(const wxString& sid, const wxString& reason)
 {
     const auto found = m_sessions.find(sid);

@@ -39,7 +39,8 @@ public:
         std::function<void(const Session& session, const std::string& content, const MediaCandidate& candidate)>
             candidate;
         // The session ended by the other side's word (its reason, "success",
-        // "decline" ...), or because the stream went ("connectivity-error").
+        // "decline" ...), because the stream went ("connectivity-error") or
+        // because the other side did ("gone").
         std::function<void(const Session& session, const wxString& reason)> ended;
     };
 
@@ -59,6 +60,10 @@ public:
     // Ends the session with that reason ("success", "decline" ...); the
     // owner is not told again.
     void Terminate(const wxString& sid, const char* reason);
+
+    // The other side at that address went away (a bare address: all of the
+    // contact's): its sessions end with "gone", without a word to it.
+    void PeerLeft(const Jid& address);
 
     bool Has(const wxString& sid) const { return m_sessions.count(sid) > 0; }
 

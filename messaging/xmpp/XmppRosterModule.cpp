@@ -21,11 +21,6 @@ int OnlineStatusOf(const XmppStanza::Received& presence)
     return 1;
 }
 
-bool SameResource(const Jid& a, const Jid& b)
-{
-    return a.SameContact(b) && a.Resource() == b.Resource();
-}
-
 } // anonymous namespace
 
 bool XmppRosterModule::Handle(const XmppInbound& inbound)
@@ -103,11 +98,8 @@ void XmppRosterModule::OnPresence(const XmppInbound& inbound)
     if ( inbound.stanza.Type() == "unavailable" )
     {
         // A bare address leaves with all its resources.
-        resources.erase(std::remove_if(resources.begin(), resources.end(), [&](const Jid& resource)
-                                       {
-                                           return inbound.from.Resource().empty()
-                                                  || SameResource(resource, inbound.from);
-                                       }),
+        resources.erase(std::remove_if(resources.begin(), resources.end(),
+                                       [&](const Jid& resource) { return inbound.from.Covers(resource); }),
                         resources.end());
         if ( resources.empty() )
             presence.status = 0;
@@ -115,12 +107,14 @@ void XmppRosterModule::OnPresence(const XmppInbound& inbound)
     else
     {
         resources.erase(std::remove_if(resources.begin(), resources.end(),
-                                       [&](const Jid& resource) { return SameResource(resource, inbound.from); }),
+                                       [&](const Jid& resource) { return resource.Covers(inbound.from); }),
                         resources.end());
         resources.push_back(inbound.from);
         presence.status = OnlineStatusOf(inbound.stanza);
     }
 
+    if ( inbound.stanza.Type() == "unavailable" && m_hooks.left )
+        m_hooks.left(inbound.from);
     if ( !wasOnline && !resources.empty() && m_hooks.cameOnline )
         m_hooks.cameOnline(inbound.from);
     else if ( wasOnline && resources.empty() && m_hooks.wentOffline )

@@ -28,6 +28,9 @@ public:
         std::function<void()> rosterReceived;      // the whole roster, at sign-in
         std::function<void(const Jid&)> cameOnline; // the first resource of a contact
         std::function<void(const Jid&)> wentOffline; // its last resource
+        // Any unavailable presence of a contact: that resource, or a bare
+        // address for all of them, went away.
+        std::function<void(const Jid&)> left;
     };
 
     XmppRosterModule(XmppOutlet& outlet, Hooks hooks) : m_outlet(outlet), m_hooks(std::move(hooks)) {}

@@ -29,17 +29,22 @@ GatewayProcess::GatewayProcess(const std::vector<std::string>& arguments, const 
 
 GatewayProcess::~GatewayProcess()
 {
-    if ( m_pid > 0 )
-    {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
+    Kill();
 }
 
 int GatewayProcess::Terminate(std::chrono::milliseconds within)
 {
     kill(m_pid, SIGTERM);
     return Wait(within);
+}
+
+void GatewayProcess::Kill()
+{
+    if ( m_pid <= 0 )
+        return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
 }
 
 int GatewayProcess::Wait(std::chrono::milliseconds within)

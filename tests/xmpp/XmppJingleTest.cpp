@@ -246,9 +246,21 @@ TEST(XmppJingleTest, TheInitiatingSideHearsTheAnswerAndLosesItsSessionsWithTheSt
                                      Jingle::ContentsXml(answer, Jingle::Side::Responder))));
     EXPECT_EQ(std::vector<std::string>{ "accepted call7 recvonly" }, heard.events);
 
+    // The other side going away ends its sessions, and only those.
+    jingle.Initiate(Jid("owner@localhost/phone"), "call8", VideoOffer());
+    jingle.PeerLeft(Jid("owner@localhost/desk"));
+    EXPECT_EQ("ended call7 gone", heard.events.back());
+    EXPECT_TRUE(jingle.Has("call8"));
+    jingle.Initiate(Jid("owner@localhost/desk"), "call9", VideoOffer());
+    const size_t sent = outlet.sent.size();
+    jingle.PeerLeft(Jid("owner@localhost"));
+    EXPECT_FALSE(jingle.Has("call8") || jingle.Has("call9"));
+    EXPECT_EQ(sent, outlet.sent.size()) << "nothing is said to who is gone";
+
+    jingle.Initiate(Jid("owner@localhost/desk"), "call10", VideoOffer());
     jingle.LinkStateChanged(XmppLinkState::Waiting);
-    EXPECT_EQ("ended call7 connectivity-error", heard.events.back());
-    EXPECT_FALSE(jingle.Has("call7"));
+    EXPECT_EQ("ended call10 connectivity-error", heard.events.back());
+    EXPECT_FALSE(jingle.Has("call10"));
     // Not ours: an iq without Jingle, a result nobody waits for.
     EXPECT_FALSE(Feed(jingle, "<iq type='get' from='owner@localhost/desk' id='q'><query xmlns='jabber:iq:version'/></iq>"));
     EXPECT_FALSE(Feed(jingle, "<iq type='result' from='owner@localhost/desk' id='zz'/>"));

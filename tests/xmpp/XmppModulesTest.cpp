@@ -97,10 +97,12 @@ TEST(XmppModulesTest, TheRosterKnowsAContactInAnyCaseAndItsResourcesLatestLast)
     RecordingOutlet outlet;
     std::vector<wxString> cameOnline;
     std::vector<wxString> wentOffline;
+    std::vector<wxString> left;
     XmppRosterModule roster(outlet, XmppRosterModule::Hooks{
                                         {},
                                         [&](const Jid& jid) { cameOnline.push_back(jid.Full()); },
-                                        [&](const Jid& jid) { wentOffline.push_back(jid.Full()); } });
+                                        [&](const Jid& jid) { wentOffline.push_back(jid.Full()); },
+                                        [&](const Jid& jid) { left.push_back(jid.Full()); } });
     ASSERT_TRUE(Feed(roster, Element("iq", { { "type", "result" }, { "id", "r1" } },
                                      { Element("query", { { "xmlns", "jabber:iq:roster" } },
                                                { Element("item", { { "jid", "gate@localhost" },
@@ -126,6 +128,7 @@ TEST(XmppModulesTest, TheRosterKnowsAContactInAnyCaseAndItsResourcesLatestLast)
     EXPECT_EQ(0, roster.OnlineStatus(Jid("GATE@localhost")));
     EXPECT_EQ(std::vector<wxString>{ "GATE@localhost/one" }, cameOnline);
     EXPECT_EQ(std::vector<wxString>{ "gate@localhost/two" }, wentOffline);
+    EXPECT_EQ((std::vector<wxString>{ "gate@localhost/one", "gate@localhost/two" }), left);
 
     // A push is answered, and removes in any case too.
     EXPECT_TRUE(Feed(roster, Element("iq", { { "type", "set" }, { "id", "push1" } },
@@ -187,6 +190,19 @@ TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
                                   { "owner@localhost/desk", CallInProgress },
                                   { "owner@localhost/desk", CallFinished } }),
               told);
+
+    // A partner that goes away ends its calls without a word; another
+    // resource of the same contact, or another contact, does not.
+    told.clear();
+    outlet.sent.clear();
+    EXPECT_TRUE(Feed(calls, JingleSignal("gate@localhost/box", "propose", "c2")));
+    calls.PartnerLeft(Jid("gate@localhost/phone"));
+    calls.PartnerLeft(Jid("owner@localhost"));
+    EXPECT_EQ(1u, calls.Calls().size());
+    calls.PartnerLeft(Jid("Gate@localhost/box"));
+    EXPECT_TRUE(calls.Calls().empty());
+    EXPECT_EQ(CallFinished, told.back().status);
+    EXPECT_EQ(1u, outlet.sent.size()) << "only the proceed";
 
     // A message without a signal is not the calls'.
     EXPECT_FALSE(Feed(calls, Element("message", { { "from", "gate@localhost/box" } }, { Element("body") })));
