@@ -5,11 +5,13 @@
 #include "app/Startup.h"
 #include "app/UserMessage.h"
 #include "panel/TaskBarIcons.h"
+#include "panel/VideoDisplayWindow.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinDocument.h"
 #include "messaging/GatewayProtocol.h"
 #include "messaging/MessagingConnection.h"
 #include "messaging/sim/SimFactory.h"
+#include "windows/VideoWindow.h"
 #include "windows/WindowIds.h"
 
 #include <wx/config.h>
@@ -398,6 +400,22 @@ void MySkinFrame::OnCameraSelected(wxCommandEvent& event)
     m_timer.Stop();
     m_looks.CameraSelected(event.GetInt());
     ShowLooks();
+    if ( const int camera = m_looks.GetSelectedCameraNumber() )
+        NameCameraInVideoWindows(camera);
+}
+
+std::shared_ptr<VideoDisplay> MySkinFrame::OpenVideo(const wxString& gateway)
+{
+    const int camera = m_looks.GetSelectedCameraNumber();
+    return VideoDisplayWindow::Open(BesideProgram(VideoWindow::SkinFile), gateway, camera ? camera : 1);
+}
+
+// The video comes from the gateway that commands go to, whose camera this is.
+void MySkinFrame::NameCameraInVideoWindows(int camera)
+{
+    for ( wxWindow* window : wxTopLevelWindows )
+        if ( auto* video = wxDynamicCast(window, VideoWindow) )
+            video->SetCamera(camera);
 }
 
 void MySkinFrame::OnCallInProgress(wxCommandEvent& WXUNUSED(event))

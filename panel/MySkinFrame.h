@@ -27,6 +27,7 @@
 #include <memory>
 
 class GatewayStore;
+class VideoDisplay;
 class MessagingConnection;
 class wxSkinDocument;
 class MyTaskBarIcon;
@@ -68,6 +69,9 @@ public:
 
     // The add button's action: opens the user-contact window unless it is open.
     void OpenUserContactFrame();
+    // A gateway's call brings video: a window for it, naming the camera
+    // selected last. Null when there is none (the user has been told why).
+    std::shared_ptr<VideoDisplay> OpenVideo(const wxString& gateway);
 
     // State, for the tray, the contact window and tests.
     const PanelLooks& GetLooks() const { return m_looks; }
@@ -131,6 +135,7 @@ private:
     void OnRecordBlink(wxTimerEvent& event);
     void OnStatusTimer(wxTimerEvent& event);
     void OnCameraSelected(wxCommandEvent& event);
+    void NameCameraInVideoWindows(int camera);
     void OnCameraStatus(wxCommandEvent& event);
     void OnCallInProgress(wxCommandEvent& event);
     void OnMuteDone(wxCommandEvent& event);

@@ -281,3 +281,11 @@ void PanelLooks::ReturnToIdlePlayback()
     Show(PanelButton::Record, RecordLook::Idle);
     m_playState = PlayState::Idle;
 }
+
+int PanelLooks::GetSelectedCameraNumber() const
+{
+    for ( int camera = 1; camera <= 4; ++camera )
+        if ( m_selectedCamera == CameraBit(camera) )
+            return camera;
+    return 0;
+}

@@ -75,6 +75,8 @@ public:
     int GetOnlineMask() const { return m_onlineMask; }
     // The bit of the selected camera, 0 for none.
     int GetSelectedCamera() const { return m_selectedCamera; }
+    // The number of the selected camera, 1 to 4; 0 for none.
+    int GetSelectedCameraNumber() const;
     int GetMuteReply() const { return m_muteReply; }
     PlayState GetPlayState() const { return m_playState; }
     bool IsPairingMode() const { return m_pairingMode; }

@@ -1,6 +1,5 @@
 #include "panel/VideoDisplayWindow.h"
 
-#include "app/Startup.h"
 #include "media/MediaEngine.h"
 #include "panel/SkinLoading.h"
 #include "skin/SkinDocument.h"
@@ -8,23 +7,24 @@
 
 #include <gst/gst.h>
 
-std::shared_ptr<VideoDisplayWindow> VideoDisplayWindow::Open(const wxString& gatewayName)
+std::shared_ptr<VideoDisplayWindow> VideoDisplayWindow::Open(const wxString& skinPath, const wxString& gatewayName,
+                                                             int camera)
 {
     auto skin = std::make_shared<wxSkinDocument>();
-    if ( !LoadSkinOrTellUser(*skin, SkinPathBesideProgram(VideoWindow::SkinFile)) )
+    if ( !LoadSkinOrTellUser(*skin, skinPath) )
         return nullptr;
     MediaEngine::InitializeGStreamer();
     GstElement* sink = gst_element_factory_make("gtksink", nullptr);
     if ( !sink )
         return nullptr;
-    return std::shared_ptr<VideoDisplayWindow>(new VideoDisplayWindow(skin, gatewayName, sink));
+    return std::shared_ptr<VideoDisplayWindow>(new VideoDisplayWindow(skin, gatewayName, camera, sink));
 }
 
 VideoDisplayWindow::VideoDisplayWindow(std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName,
-                                       GstElement* sink)
+                                       int camera, GstElement* sink)
     : m_skin(std::move(skin)), m_sink(sink)
 {
-    m_window = new VideoWindow(m_skin, nullptr, gatewayName);
+    m_window = new VideoWindow(m_skin, nullptr, gatewayName, camera);
     m_window->onClosedByUser = [this]
     {
         if ( closedByUser )

@@ -20,7 +20,10 @@ class VideoDisplayWindow : public VideoDisplay
 public:
     // Nothing when the video skin cannot be loaded or GStreamer has no gtksink
     // (the user has been told about the skin); the call's video then stays unseen.
-    static std::shared_ptr<VideoDisplayWindow> Open(const wxString& gatewayName);
+    // skinPath: the video skin's description; camera: the one the gateway
+    // sends, as far as the panel knows (1 to 4).
+    static std::shared_ptr<VideoDisplayWindow> Open(const wxString& skinPath, const wxString& gatewayName,
+                                                    int camera);
     ~VideoDisplayWindow() override;
 
     GstElement* TakeSink() override;
@@ -28,7 +31,8 @@ public:
     void CallEnded() override;
 
 private:
-    VideoDisplayWindow(std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName, GstElement* sink);
+    VideoDisplayWindow(std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName, int camera,
+                       GstElement* sink);
 
     std::shared_ptr<wxSkinDocument> m_skin;
     wxWeakRef<VideoWindow> m_window;

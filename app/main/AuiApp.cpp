@@ -4,9 +4,9 @@
 #include "app/MessagingBackend.h"
 #include "app/Startup.h"
 #include "app/UserMessage.h"
+#include "media/MediaEngine.h"
 #include "messaging/xmpp/XmppSignIn.h"
 #include "panel/SkinLoading.h"
-#include "panel/VideoDisplayWindow.h"
 #include "panel/MySkinFrame.h"
 #include "skin/SkinDocument.h"
 
@@ -26,9 +26,13 @@ const long MainWindowStyle =
 
 } // anonymous namespace
 
+AuiApp::AuiApp() = default;
+AuiApp::~AuiApp() = default;
+
 bool AuiApp::OnInit()
 {
     wxInitAllImageHandlers();
+    m_media = std::make_unique<MediaEngine>();
 
     MySkinFrameSetup setup;
     setup.skinDocument = std::make_shared<wxSkinDocument>();
@@ -47,8 +51,8 @@ bool AuiApp::OnInit()
         setup.clientFactory = MakeMessagingFactory(backend, *config, UserConfigFile(),
                                                    [store = setup.gatewayStore](const wxString& handle)
                                                    { return store->IsGateway(handle); },
-                                                   [](const wxString& gateway) -> std::shared_ptr<VideoDisplay>
-                                                   { return VideoDisplayWindow::Open(gateway); });
+                                                   [this](const wxString& gateway)
+                                                   { return m_frame ? m_frame->OpenVideo(gateway) : nullptr; });
     }
     catch ( const BackendChoiceError& error )
     {

@@ -1,0 +1,139 @@
+// The gateway's call shows its camera in the panel's video window: the
+// window follows the camera the panel selects, and either side can end the
+// call.
+
+#include "PanelNetworkFixture.h"
+
+#include "media/VideoSender.h"
+#include "support/Pictures.h"
+#include "windows/VideoWindow.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+class PanelVideoTest : public PanelNetworkTest
+{
+protected:
+    // The one video window open, or null.
+    static VideoWindow* FindVideoWindow()
+    {
+        for ( wxWindow* window : wxTopLevelWindows )
+            if ( auto* video = wxDynamicCast(window, VideoWindow) )
+                if ( !video->IsBeingDeleted() )
+                    return video;
+        return nullptr;
+    }
+
+    // Until the video window is on the screen.
+    static VideoWindow* WaitForVideoWindow()
+    {
+        VideoWindow* shown = nullptr;
+        RunLoopUntil([&]
+        {
+            shown = FindVideoWindow();
+            return shown && shown->IsShownOnScreen();
+        }, 30000);
+        return shown;
+    }
+
+    // Whether the screen shows that camera's test pattern near the top left of
+    // the video area, away from the camera's number in the middle.
+    static bool ShowsCamera(const VideoWindow& window, int camera)
+    {
+        const wxWindow* area = window.GetVideoArea();
+        const wxSize size = area->GetClientSize();
+        const wxColour seen = TestingSupport::ScreenPixel(area->ClientToScreen(wxPoint(size.x / 10, size.y / 10)));
+        const RgbColour expected = VideoSender::PatternColour(camera);
+        const auto close = [](int a, int b) { return std::abs(a - b) <= 24; };
+        return close(seen.Red(), expected.red) && close(seen.Green(), expected.green)
+               && close(seen.Blue(), expected.blue);
+    }
+
+    bool WaitForGatewayLog(const wxString& line, int timeoutMs = 10000)
+    {
+        return RunLoopUntil([&] { return TestingSupport::FileText(m_gatewayLog).Contains(line); }, timeoutMs);
+    }
+};
+
+TEST_F(PanelVideoTest, TheWindowShowsTheSelectedCameraAndClosingItEndsTheCall)
+{
+    MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(WaitUntilAttached());
+    VideoWindow* window = WaitForVideoWindow();
+    ASSERT_TRUE(window) << TestingSupport::FileText(m_gatewayLog);
+    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000));
+    EXPECT_EQ(wxString::FromUTF8("VantorVideo — gate@localhost — Camera 1"), window->GetTitle());
+
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
+    Click(panel->GetCameraButton(3));
+    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 1000))
+        << "camera 3's picture did not come within a second";
+    EXPECT_TRUE(RunLoopUntil([&] { return window->GetTitle().EndsWith("Camera 3"); }, 5000));
+
+    // The user closes the window: the gateway hangs up.
+    window->Close();
+    EXPECT_TRUE(WaitForGatewayLog("\tvideo\tpanel@localhost\tended: success"))
+        << TestingSupport::FileText(m_gatewayLog);
+    EXPECT_TRUE(RunLoopUntil([] { return !FindVideoWindow(); }, 2000));
+}
+
+// However the gateway goes, the window goes with its call: at once when it
+// hangs up on quitting, within ten seconds when it dies without a word.
+TEST_F(PanelVideoTest, TheGatewayEndingTheCallClosesTheWindow)
+{
+    Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(WaitForVideoWindow());
+    EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
+    EXPECT_TRUE(RunLoopUntil([] { return !FindVideoWindow(); }, 5000)) << "after the gateway quit";
+
+    StartGateway();
+    ASSERT_TRUE(WaitForVideoWindow()) << TestingSupport::FileText(m_gatewayLog);
+    m_gateway->Kill();
+    EXPECT_TRUE(RunLoopUntil([] { return !FindVideoWindow(); }, 10000)) << "after the gateway was killed";
+}
+
+// A contact who is not one of the user's gateways may offer video: it is
+// declined and nothing shows.
+TEST_F(PanelVideoTest, AnotherContactsVideoIsDeclinedAndShowsNothing)
+{
+    Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(WaitUntilAttached());
+    ASSERT_TRUE(WaitForVideoWindow());
+    m_gateway->Kill();
+    ASSERT_TRUE(RunLoopUntil([] { return !FindVideoWindow(); }, 10000));
+
+    TestPeer guest("guest", "guest-pw", s_server->Port(), s_server->CaFile().utf8_string());
+    ASSERT_TRUE(guest.WaitOnline());
+    guest.Send("<presence to='panel@localhost' type='subscribe'/>");
+    wxString panelAddress;
+    ASSERT_TRUE(guest.WaitFor([&](const XmppStanza::Received& stanza)
+    {
+        if ( stanza.Name() != "presence" || !stanza.From().StartsWith("panel@localhost/") )
+            return false;
+        panelAddress = stanza.From();
+        return true;
+    }, 15000));
+
+    guest.Send(("<iq type='set' id='offer' to='" + panelAddress + "'>"
+                "<jingle xmlns='urn:xmpp:jingle:1' action='session-initiate' sid='s-guest'>"
+                "<content creator='initiator' name='video' senders='initiator'>"
+                "<description xmlns='urn:xmpp:jingle:apps:rtp:1' media='video'>"
+                "<payload-type id='96' name='VP8' clockrate='90000'/></description>"
+                "<transport xmlns='urn:xmpp:jingle:transports:ice-udp:1' ufrag='abcd' "
+                "pwd='abcdefghijklmnopqrstuv'/></content></jingle></iq>").utf8_string());
+    EXPECT_TRUE(guest.WaitFor([](const XmppStanza::Received& stanza)
+    {
+        const XmppElement* jingle = stanza.Child("jingle", "urn:xmpp:jingle:1");
+        const XmppElement* reason = jingle ? jingle->Child("reason") : nullptr;
+        return jingle && jingle->Attribute("action") == "session-terminate"
+               && jingle->Attribute("sid") == "s-guest" && reason && reason->Child("decline");
+    }, 10000));
+    // Given the time a window would take to open, none does.
+    RunLoopUntil([] { return false; }, 1000);
+    EXPECT_FALSE(FindVideoWindow());
+}
+
+} // anonymous namespace
