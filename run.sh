@@ -82,6 +82,6 @@ if [ -n "${DISPLAY:-}" ]; then
   exit
 fi
 
-XDG_CONFIG_HOME=$demo/config xvfb-run -a -s "-screen 0 800x600x24" \
+XDG_CONFIG_HOME=$demo/config xvfb-run -a -s "-screen 0 1024x768x24" \
   scripts/headless-demo.sh "$program" "$screenshot"
 echo "$screenshot"

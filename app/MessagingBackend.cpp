@@ -54,10 +54,10 @@ MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wx
 ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase& config,
                                   const wxString& configPath,
                                   std::function<bool(const wxString& handle)> isGateway,
-                                  std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)> openVideo)
+                                  VideoOpener openVideo)
 {
     if ( backend == MessagingBackend::Simulated )
-        return MakeDefaultClientFactory(ShowUserMessage);
+        return MakeDefaultClientFactory(ShowUserMessage, std::move(openVideo));
 
     XmppSettings settings;
     try

@@ -6,6 +6,9 @@
 // destroyed on the GUI thread.
 
 #include <functional>
+#include <memory>
+
+class wxString;
 
 typedef struct _GstElement GstElement;
 
@@ -25,3 +28,7 @@ public:
     // Set by the client: the user closed the display, which ends the call.
     std::function<void()> closedByUser;
 };
+
+// Opens the display of a gateway's video (the handle names the gateway);
+// nothing when it cannot be shown, and the video stays unseen.
+using VideoOpener = std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)>;

@@ -406,8 +406,13 @@ void MySkinFrame::OnCameraSelected(wxCommandEvent& event)
 
 std::shared_ptr<VideoDisplay> MySkinFrame::OpenVideo(const wxString& gateway)
 {
+    // A call may come before the panel has settled and learnt who the user is.
+    if ( AdoptCurrentUser() )
+        m_gateways->Load();
+    if ( !m_gateways->IsGateway(gateway) )
+        return nullptr;
     const int camera = m_looks.GetSelectedCameraNumber();
-    return VideoDisplayWindow::Open(BesideProgram(VideoWindow::SkinFile), gateway, camera ? camera : 1);
+    return VideoDisplayWindow::Open(this, BesideProgram(VideoWindow::SkinFile), gateway, camera ? camera : 1);
 }
 
 // The video comes from the gateway that commands go to, whose camera this is.

@@ -69,8 +69,9 @@ public:
 
     // The add button's action: opens the user-contact window unless it is open.
     void OpenUserContactFrame();
-    // A gateway's call brings video: a window for it, naming the camera
-    // selected last. Null when there is none (the user has been told why).
+    // A call brings video: a window for it when the caller is one of the
+    // user's gateways, naming the camera selected last. Null otherwise, or
+    // when the window cannot be made (the user has been told why).
     std::shared_ptr<VideoDisplay> OpenVideo(const wxString& gateway);
 
     // State, for the tray, the contact window and tests.

@@ -7,8 +7,8 @@
 
 #include <gst/gst.h>
 
-std::shared_ptr<VideoDisplayWindow> VideoDisplayWindow::Open(const wxString& skinPath, const wxString& gatewayName,
-                                                             int camera)
+std::shared_ptr<VideoDisplayWindow> VideoDisplayWindow::Open(wxWindow* parent, const wxString& skinPath,
+                                                             const wxString& gatewayName, int camera)
 {
     auto skin = std::make_shared<wxSkinDocument>();
     if ( !LoadSkinOrTellUser(*skin, skinPath) )
@@ -17,14 +17,14 @@ std::shared_ptr<VideoDisplayWindow> VideoDisplayWindow::Open(const wxString& ski
     GstElement* sink = gst_element_factory_make("gtksink", nullptr);
     if ( !sink )
         return nullptr;
-    return std::shared_ptr<VideoDisplayWindow>(new VideoDisplayWindow(skin, gatewayName, camera, sink));
+    return std::shared_ptr<VideoDisplayWindow>(new VideoDisplayWindow(parent, skin, gatewayName, camera, sink));
 }
 
-VideoDisplayWindow::VideoDisplayWindow(std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName,
-                                       int camera, GstElement* sink)
+VideoDisplayWindow::VideoDisplayWindow(wxWindow* parent, std::shared_ptr<wxSkinDocument> skin,
+                                       const wxString& gatewayName, int camera, GstElement* sink)
     : m_skin(std::move(skin)), m_sink(sink)
 {
-    m_window = new VideoWindow(m_skin, nullptr, gatewayName, camera);
+    m_window = new VideoWindow(m_skin, parent, gatewayName, camera);
     m_window->onClosedByUser = [this]
     {
         if ( closedByUser )

@@ -20,10 +20,11 @@ class VideoDisplayWindow : public VideoDisplay
 public:
     // Nothing when the video skin cannot be loaded or GStreamer has no gtksink
     // (the user has been told about the skin); the call's video then stays unseen.
-    // skinPath: the video skin's description; camera: the one the gateway
-    // sends, as far as the panel knows (1 to 4).
-    static std::shared_ptr<VideoDisplayWindow> Open(const wxString& skinPath, const wxString& gatewayName,
-                                                    int camera);
+    // parent: the window it opens below; skinPath: the video skin's
+    // description; camera: the one the gateway sends, as far as the panel
+    // knows (1 to 4).
+    static std::shared_ptr<VideoDisplayWindow> Open(wxWindow* parent, const wxString& skinPath,
+                                                    const wxString& gatewayName, int camera);
     ~VideoDisplayWindow() override;
 
     GstElement* TakeSink() override;
@@ -31,8 +32,8 @@ public:
     void CallEnded() override;
 
 private:
-    VideoDisplayWindow(std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName, int camera,
-                       GstElement* sink);
+    VideoDisplayWindow(wxWindow* parent, std::shared_ptr<wxSkinDocument> skin, const wxString& gatewayName,
+                       int camera, GstElement* sink);
 
     std::shared_ptr<wxSkinDocument> m_skin;
     wxWeakRef<VideoWindow> m_window;

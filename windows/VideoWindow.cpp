@@ -18,6 +18,14 @@
 const wxSize VideoWindow::DefaultVideoSize(640, 480);
 const wxSize VideoWindow::MinimumSize(240, 180);
 
+namespace
+{
+
+// Between the parent and a window opened below it.
+constexpr int GapBelowParent = 8;
+
+} // anonymous namespace
+
 wxIMPLEMENT_CLASS(VideoWindow, wxSkinFrame);
 
 // The skinned close box and the window menu close the frame through the base
@@ -142,13 +150,35 @@ void VideoWindow::RestoreGeometry()
         return;
     }
 
-    // The frame around the default picture, in the middle of the primary display.
+    // The frame around the default picture, in the middle of the primary
+    // display; below its parent instead, if that is shown when this is.
+    m_placeBelowParent = GetParent() != nullptr;
     const wxSize border = GetSize() - m_videoArea->GetSize();
-    const wxRect display = DisplayAreaFor(wxRect());
     const wxSize size = DefaultVideoSize + border;
+    const wxRect display = DisplayAreaFor(wxRect());
     const wxPoint centred(display.x + (display.width - size.x) / 2,
                           display.y + (display.height - size.y) / 2);
     SetSize(FitToDisplay(wxRect(centred, size), display));
+}
+
+bool VideoWindow::Show(bool show)
+{
+    if ( show && m_placeBelowParent )
+    {
+        m_placeBelowParent = false;
+        PlaceBelowParent();
+    }
+    return wxSkinFrame::Show(show);
+}
+
+// Just below the parent, clear of it, as far as the display allows.
+void VideoWindow::PlaceBelowParent()
+{
+    const wxWindow* parent = GetParent();
+    if ( !parent || !parent->IsShown() )
+        return;
+    const wxRect below(parent->GetScreenRect().GetBottomLeft() + wxPoint(0, 1 + GapBelowParent), GetSize());
+    SetSize(FitToDisplay(below, DisplayAreaFor(below)));
 }
 
 void VideoWindow::SaveGeometry() const

@@ -12,7 +12,8 @@
 // call ends, the owner destroys the window with Destroy(), which calls
 // nothing. Whoever ends it, the window's last position and size outside full
 // screen are saved in the user's configuration file (group "/Video": x, y,
-// width, height), and the next window opens there, kept on a display.
+// width, height), and the next window opens there, kept on a display; the
+// first opens below its parent (the panel), or in the middle of the display.
 //
 // A double click on the video toggles full screen, where the picture fills
 // the whole screen; Escape there leaves full screen instead of closing.
@@ -69,6 +70,8 @@ public:
     // Full screen is the video alone over the whole display; leaving it
     // brings back the frame where it was.
     bool ShowFullScreen(bool show, long style = wxFULLSCREEN_ALL) override;
+    // The first time, without a saved position, it goes below its parent.
+    bool Show(bool show = true) override;
 
 private:
     // "VantorVideo — <gateway name> — Camera N".
@@ -76,6 +79,7 @@ private:
 
     void RegisterWithSkin();
     void RestoreGeometry();
+    void PlaceBelowParent();
     void SaveGeometry() const;
     // The rectangle to keep: in full screen, the one it had before.
     wxRect WindowedRect() const;
@@ -92,6 +96,8 @@ private:
     wxRect m_rectBeforeFullScreen;
     // Set by the first close, which alone calls onClosedByUser.
     bool m_closing = false;
+    // No position was saved: the first showing places it below its parent.
+    bool m_placeBelowParent = false;
 
     wxDECLARE_CLASS(VideoWindow);
     wxDECLARE_NO_COPY_CLASS(VideoWindow);

@@ -11,6 +11,7 @@
 // plays the part of the user or of the world (a client that goes away, a
 // contact that writes).
 
+#include "media/VideoDisplay.h"
 #include "messaging/MessagingClient.h"
 #include "messaging/sim/SimClock.h"
 #include "messaging/sim/SimFaults.h"
@@ -59,6 +60,8 @@ public:
     // A contact writes to the signed-in user.
     void ReceiveMessage(const wxString& from, const wxString& body);
     size_t SubscriberCount() const { return m_sinks.size(); }
+    // Where the gateways' calls show their video; none: the calls carry none.
+    void SetVideoOpener(VideoOpener openVideo) { m_openVideo = std::move(openVideo); }
 
     // Used by the simulated objects.
     void SendMessageTo(const wxString& peer, const std::shared_ptr<IChatMessage>& message,
@@ -67,6 +70,11 @@ public:
     void ChangeCallStatus(const std::shared_ptr<SimCall>& call, int status);
     void Later(int delayMs, SimScheduler::Action action) { m_scheduler.After(delayMs, std::move(action)); }
     void RequireAttached(const wxString& operation);
+    // The display for a gateway's video, or none.
+    std::shared_ptr<VideoDisplay> OpenVideo(const wxString& gateway) const
+    {
+        return m_openVideo ? m_openVideo(gateway) : nullptr;
+    }
     const std::shared_ptr<SimFaults>& SharedFaults() const { return m_faults; }
 
 private:
@@ -85,6 +93,7 @@ private:
     std::shared_ptr<SimLog> m_log;
     SimScheduler m_scheduler;
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;
+    VideoOpener m_openVideo;
 
     SimAttachOutcome m_attachOutcome;
     int m_status = AttachUnknown;

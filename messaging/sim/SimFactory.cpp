@@ -5,7 +5,7 @@
 #include <wx/utils.h>
 
 ClientFactory MakeSimulatedClientFactory(const SimScenario& scenario, std::shared_ptr<SimLog> log,
-                                       std::shared_ptr<SimClock> clock)
+                                       std::shared_ptr<SimClock> clock, VideoOpener openVideo)
 {
     const std::shared_ptr<SimFaults> faults = SimFaults::Make(scenario.faults);
     if ( !log )
@@ -13,13 +13,16 @@ ClientFactory MakeSimulatedClientFactory(const SimScenario& scenario, std::share
     if ( !clock )
         clock = MakeSteadySimClock();
 
-    return [scenario, faults, log, clock]() -> std::shared_ptr<IMessagingClient>
+    return [scenario, faults, log, clock, openVideo]() -> std::shared_ptr<IMessagingClient>
     {
-        return SimClient::Create(scenario, faults, log, clock);
+        const std::shared_ptr<SimClient> client = SimClient::Create(scenario, faults, log, clock);
+        client->SetVideoOpener(openVideo);
+        return client;
     };
 }
 
-ClientFactory MakeDefaultClientFactory(const std::function<void(const wxString&)>& tellUser)
+ClientFactory MakeDefaultClientFactory(const std::function<void(const wxString&)>& tellUser,
+                                       VideoOpener openVideo)
 {
     wxString logPath;
     wxGetEnv("VANTOR_SIMULATOR_LOG", &logPath);
@@ -27,11 +30,11 @@ ClientFactory MakeDefaultClientFactory(const std::function<void(const wxString&)
 
     wxString scenarioPath;
     if ( !wxGetEnv("VANTOR_SIMULATOR", &scenarioPath) || scenarioPath.empty() )
-        return MakeSimulatedClientFactory(SimScenario::BuiltIn(), log);
+        return MakeSimulatedClientFactory(SimScenario::BuiltIn(), log, nullptr, std::move(openVideo));
 
     try
     {
-        return MakeSimulatedClientFactory(LoadScenarioFile(scenarioPath), log);
+        return MakeSimulatedClientFactory(LoadScenarioFile(scenarioPath), log, nullptr, std::move(openVideo));
     }
     catch ( const SimScenarioError& error )
     {

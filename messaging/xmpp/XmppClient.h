@@ -50,7 +50,7 @@ struct XmppClientHooks
     std::function<std::optional<std::string>()> askNewPassword;
     // Where a gateway's video is shown (the handle names the gateway); without
     // it, or when it gives nothing, the video is received and kept unseen.
-    std::function<std::shared_ptr<VideoDisplay>(const wxString& gateway)> openVideo;
+    VideoOpener openVideo;
     // The jitter buffer of the video: how far the picture lags behind.
     int videoLatencyMs = 100;
 };

@@ -4,11 +4,11 @@
 
 #include "PanelNetworkFixture.h"
 
-#include "media/VideoSender.h"
-#include "support/Pictures.h"
-#include "windows/VideoWindow.h"
+#include "VideoWindowProbe.h"
 
-#include <cstdlib>
+using TestingSupport::FindVideoWindow;
+using TestingSupport::ShowsCamera;
+using TestingSupport::WaitForVideoWindow;
 
 namespace
 {
@@ -16,41 +16,6 @@ namespace
 class PanelVideoTest : public PanelNetworkTest
 {
 protected:
-    // The one video window open, or null.
-    static VideoWindow* FindVideoWindow()
-    {
-        for ( wxWindow* window : wxTopLevelWindows )
-            if ( auto* video = wxDynamicCast(window, VideoWindow) )
-                if ( !video->IsBeingDeleted() )
-                    return video;
-        return nullptr;
-    }
-
-    // Until the video window is on the screen.
-    static VideoWindow* WaitForVideoWindow()
-    {
-        VideoWindow* shown = nullptr;
-        RunLoopUntil([&]
-        {
-            shown = FindVideoWindow();
-            return shown && shown->IsShownOnScreen();
-        }, 30000);
-        return shown;
-    }
-
-    // Whether the screen shows that camera's test pattern near the top left of
-    // the video area, away from the camera's number in the middle.
-    static bool ShowsCamera(const VideoWindow& window, int camera)
-    {
-        const wxWindow* area = window.GetVideoArea();
-        const wxSize size = area->GetClientSize();
-        const wxColour seen = TestingSupport::ScreenPixel(area->ClientToScreen(wxPoint(size.x / 10, size.y / 10)));
-        const RgbColour expected = VideoSender::PatternColour(camera);
-        const auto close = [](int a, int b) { return std::abs(a - b) <= 24; };
-        return close(seen.Red(), expected.red) && close(seen.Green(), expected.green)
-               && close(seen.Blue(), expected.blue);
-    }
-
     bool WaitForGatewayLog(const wxString& line, int timeoutMs = 10000)
     {
         return RunLoopUntil([&] { return TestingSupport::FileText(m_gatewayLog).Contains(line); }, timeoutMs);
