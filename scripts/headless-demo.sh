@@ -14,12 +14,12 @@ for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-# A question box ("... asks to be added to your contacts") has Accept as its
-# default button.
+# A question box ("... asks to be added to your contacts") has the cautious
+# Decline as its default button; Accept stands to its right.
 for _ in $(seq "${VANTOR_SCREENSHOT_DELAY:-3}0"); do
   question=$(xdotool search --name "^Message\$" 2>/dev/null | head -n 1)
   if [ -n "$question" ]; then
-    xdotool windowfocus --sync "$question" key Return 2>/dev/null
+    xdotool windowfocus --sync "$question" key Right Return 2>/dev/null
     sleep 1.5
     break
   fi
