@@ -26,6 +26,7 @@
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppServicesModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
 
@@ -93,6 +94,7 @@ private:
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
+    XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
     std::unique_ptr<VideoSender> m_video;

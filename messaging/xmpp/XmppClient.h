@@ -23,6 +23,7 @@
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppServicesModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
 
@@ -121,6 +122,7 @@ private:
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
+    XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;
