@@ -20,6 +20,7 @@ public:
     GatewayProcess& operator=(const GatewayProcess&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
     // Sends SIGTERM, then waits.
     int Terminate(std::chrono::milliseconds within);
     // The exit status, or -1 when the program did not end by itself within the time.
