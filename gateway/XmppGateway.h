@@ -6,7 +6,9 @@
 // for a subscription it does not have, greets each owner that comes online,
 // places the video call with Jingle Message Initiation and ends it with
 // "finish"; once the owner proceeds, the call's Jingle session carries the
-// selected camera as live video (VideoSender), switched by "camN"; chat replies go to the owner's bare JID in order. The actions
+// selected camera as live video (VideoSender), switched by "camN", its ICE
+// using the STUN and TURN servers our server offers (XmppServicesModule);
+// chat replies go to the owner's bare JID in order. The actions
 // configured in [Commands] run as programs; one that fails gets the answer
 // of a device that failed. A command that the server kept while the gateway
 // was offline is not carried out; the owner hears so.

@@ -7,7 +7,8 @@
 // XmppSession and its modules.
 //
 // A call from a gateway brings its video in a Jingle session, received with
-// a VideoReceiver and shown where XmppClientHooks::openVideo says.
+// a VideoReceiver and shown where XmppClientHooks::openVideo says; ICE uses
+// the STUN and TURN servers our server offers (XmppServicesModule).
 //
 // Only stanzas from the server and from roster contacts are acted on, except
 // for a subscription request, which is put to the user after the stream's
