@@ -86,49 +86,48 @@ bool CharAt(const std::string& text, size_t at, char expected)
     return at < text.size() && text[at] == expected;
 }
 
+// What follows the seconds of an xs:dateTime: optional fractions, then the
+// zone, "Z" or "+hh:mm"; its offset from UTC in minutes, or nothing.
+std::optional<int> ZoneOffsetAfterSeconds(const std::string& text, size_t at)
+{
+    if ( CharAt(text, at, '.') )
+    {
+        const size_t digits = ++at;
+        while ( at < text.size() && IsAsciiDigit(text[at]) )
+            ++at;
+        if ( at == digits )
+            return std::nullopt;
+    }
+    if ( CharAt(text, at, 'Z') )
+        return at + 1 == text.size() ? std::optional<int>(0) : std::nullopt;
+    const int hours = DigitsAt(text, at + 1, 2), minutes = DigitsAt(text, at + 4, 2);
+    if ( !(CharAt(text, at, '+') || CharAt(text, at, '-')) || hours < 0 || hours > 14 || !CharAt(text, at + 3, ':')
+         || minutes < 0 || minutes > 59 || at + 6 != text.size() )
+        return std::nullopt;
+    return (text[at] == '+' ? 1 : -1) * (hours * 60 + minutes);
+}
+
 // An xs:dateTime with its zone, "2024-05-01T12:00:00Z" or
 // "2024-05-01T14:00:00.250+02:00"; nothing for anything else.
 std::optional<TimePoint> DateTimeOf(const std::string& text)
 {
-    std::tm fields{};
     const int year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2), day = DigitsAt(text, 8, 2);
     const int hour = DigitsAt(text, 11, 2), minute = DigitsAt(text, 14, 2), second = DigitsAt(text, 17, 2);
     if ( !CharAt(text, 4, '-') || !CharAt(text, 7, '-') || !CharAt(text, 10, 'T') || !CharAt(text, 13, ':')
          || !CharAt(text, 16, ':') || year < 1970 || month < 1 || month > 12 || day < 1 || day > 31
          || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 )
         return std::nullopt;
-    size_t at = 19;
-    if ( CharAt(text, at, '.') )
-    {
-        ++at;
-        const size_t digits = at;
-        while ( at < text.size() && IsAsciiDigit(text[at]) )
-            ++at;
-        if ( at == digits )
-            return std::nullopt;
-    }
-    int offsetMinutes = 0;
-    if ( CharAt(text, at, 'Z') )
-        ++at;
-    else if ( CharAt(text, at, '+') || CharAt(text, at, '-') )
-    {
-        const int hours = DigitsAt(text, at + 1, 2), minutes = DigitsAt(text, at + 4, 2);
-        if ( hours < 0 || hours > 14 || !CharAt(text, at + 3, ':') || minutes < 0 || minutes > 59 )
-            return std::nullopt;
-        offsetMinutes = (text[at] == '+' ? 1 : -1) * (hours * 60 + minutes);
-        at += 6;
-    }
-    else
+    const std::optional<int> offsetMinutes = ZoneOffsetAfterSeconds(text, 19);
+    if ( !offsetMinutes )
         return std::nullopt;
-    if ( at != text.size() )
-        return std::nullopt;
+    std::tm fields{};
     fields.tm_year = year - 1900;
     fields.tm_mon = month - 1;
     fields.tm_mday = day;
     fields.tm_hour = hour;
     fields.tm_min = minute;
     fields.tm_sec = second;
-    return std::chrono::system_clock::from_time_t(timegm(&fields)) - std::chrono::minutes(offsetMinutes);
+    return std::chrono::system_clock::from_time_t(timegm(&fields)) - std::chrono::minutes(*offsetMinutes);
 }
 
 // A service without `expires` lasts; one whose stamp cannot be read is not trusted.

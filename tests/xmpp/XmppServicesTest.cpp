@@ -75,6 +75,8 @@ TEST(XmppServicesTest, EachOfferedServiceBecomesAWellFormedAddressOrNothing)
         { "expired, in another zone", Turn({ { "expires", "2024-05-01T13:59:59+02:00" } }), "" },
         { "an unreadable expiry", Turn({ { "expires", "tomorrow" } }), "" },
         { "an expiry without its zone", Turn({ { "expires", "2030-01-01T00:00:00" } }), "" },
+        { "an expiry with more after its zone", Turn({ { "expires", "2030-01-01T00:00:00+02:00 " } }), "" },
+        { "an expiry with an empty fraction", Turn({ { "expires", "2030-01-01T00:00:00.Z" } }), "" },
         { "restricted, without credentials", Turn({ { "restricted", "true" }, { "username", "" }, { "password", "" } }), "" },
         { "no password", Turn({ { "password", "" } }), "" },
         { "a huge password", Turn({ { "password", std::string(600, 'x') } }), "" },
