@@ -36,7 +36,7 @@ std::string Text(const XmppElement& service, const char* attribute)
     return service.Attribute(attribute).utf8_string();
 }
 
-// A DNS name or an IPv4 address: nothing that could end the host part of a
+// A DNS name or an IPv4 address: nothing that could end the host of a
 // URI or start another one. IPv6 literals and international names are not taken.
 bool IsHostName(const std::string& host)
 {
