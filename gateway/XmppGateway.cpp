@@ -62,10 +62,11 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                             [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); },
                             [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
                             {}, {} }),
+      m_services(m_session),
       m_iq(m_session)
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
-                                                                    &m_jingle, &m_chat, &m_iq } )
+                                                                    &m_jingle, &m_chat, &m_services, &m_iq } )
         m_session.Add(*module);
 }
 
@@ -214,7 +215,9 @@ void XmppGateway::StartVideo(const XmppCallModule::Call& call)
                      wxString::FromUTF8(reason));
         m_device.CameraFailed(camera);
     };
-    m_video = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
+    VideoSenderSettings settings = SenderSettingsOf(m_config.video);
+    settings.ice = m_services.Ice();
+    m_video = std::make_unique<VideoSender>(settings, hooks);
     if ( m_device.SelectedCamera() > 0 )
         m_video->SelectCamera(m_device.SelectedCamera());
     m_video->Start();

@@ -6,7 +6,9 @@
 // for a subscription it does not have, greets each owner that comes online,
 // places the video call with Jingle Message Initiation and ends it with
 // "finish"; once the owner proceeds, the call's Jingle session carries the
-// selected camera as live video (VideoSender), switched by "camN"; chat replies go to the owner's bare JID in order. The actions
+// selected camera as live video (VideoSender), switched by "camN", its ICE
+// using the STUN and TURN servers our server offers (XmppServicesModule);
+// chat replies go to the owner's bare JID in order. The actions
 // configured in [Commands] run as programs; one that fails gets the answer
 // of a device that failed. A command that the server kept while the gateway
 // was offline is not carried out; the owner hears so.
@@ -26,6 +28,7 @@
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppServicesModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
 
@@ -93,6 +96,7 @@ private:
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
+    XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
     std::unique_ptr<VideoSender> m_video;

@@ -13,7 +13,10 @@
 #       prints a port on 127.0.0.1 that nobody listens on
 #
 # With VANTOR_PROSODY_PLUGINS set to a folder, every mod_NAME.lua in it is
-# loaded too (the tests' own server behaviours).
+# loaded too (the tests' own server behaviours). With
+# VANTOR_PROSODY_EXTERNAL_SERVICES set to entries of Prosody's
+# external_services list (Lua, e.g. "{ type='stun', host='127.0.0.1', port=3478 }"),
+# the server offers those STUN and TURN services (XEP-0215).
 set -euo pipefail
 
 usage() {
@@ -46,6 +49,14 @@ extra_modules() {
   done
 }
 
+# The services of VANTOR_PROSODY_EXTERNAL_SERVICES: a module and its list.
+external_services_module() {
+  [ -z "${VANTOR_PROSODY_EXTERNAL_SERVICES:-}" ] || printf ', "external_services"'
+}
+external_services_option() {
+  [ -z "${VANTOR_PROSODY_EXTERNAL_SERVICES:-}" ] || echo "external_services = { $VANTOR_PROSODY_EXTERNAL_SERVICES }"
+}
+
 write_configuration() {
   local folder=$1 port=$2
   mkdir -p "$folder/data"
@@ -68,7 +79,8 @@ authentication = "internal_hashed"
 -- Chat commands are small and wait for their answers: send them at once.
 network_settings = { nagle = false }
 $([ -z "${VANTOR_PROSODY_PLUGINS:-}" ] || echo "plugin_paths = { \"$VANTOR_PROSODY_PLUGINS\" }")
-modules_enabled = { "roster", "saslauth", "tls", "disco", "carbons", "smacks", "ping", "presence", "posix"$(extra_modules) }
+modules_enabled = { "roster", "saslauth", "tls", "disco", "carbons", "smacks", "ping", "presence", "posix"$(extra_modules)$(external_services_module) }
+$(external_services_option)
 modules_disabled = { "s2s" }
 VirtualHost "localhost"
   ssl = { key = "$folder/certs/localhost.key", certificate = "$folder/certs/localhost.crt" }

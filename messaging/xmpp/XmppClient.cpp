@@ -47,11 +47,12 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                                             m_sending.erase(number);
                                     } },
              XmppChatModule::Options{ true, timing.pingTimeout }),
+      m_services(m_session),
       m_iq(m_session)
 {
     // Call signals are messages too: they go before the chat.
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
-                                                                    &m_jingle, &m_chat, &m_iq } )
+                                                                    &m_jingle, &m_chat, &m_services, &m_iq } )
         m_session.Add(*module);
 }
 
@@ -96,6 +97,7 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
     }
     VideoReceiverSettings settings;
     settings.latencyMs = m_hooks.videoLatencyMs;
+    settings.ice = m_services.Ice();
     video.receiver = std::make_unique<VideoReceiver>(settings, hooks, video.display ? video.display->TakeSink()
                                                                                      : nullptr);
     video.receiver->SetOffer(offer);

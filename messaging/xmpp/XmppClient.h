@@ -7,7 +7,8 @@
 // XmppSession and its modules.
 //
 // A call from a gateway brings its video in a Jingle session, received with
-// a VideoReceiver and shown where XmppClientHooks::openVideo says.
+// a VideoReceiver and shown where XmppClientHooks::openVideo says; ICE uses
+// the STUN and TURN servers our server offers (XmppServicesModule).
 //
 // Only stanzas from the server and from roster contacts are acted on, except
 // for a subscription request, which is put to the user after the stream's
@@ -23,6 +24,7 @@
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
+#include "messaging/xmpp/XmppServicesModule.h"
 #include "messaging/xmpp/XmppSession.h"
 #include "messaging/xmpp/XmppSubscriptionModule.h"
 
@@ -121,6 +123,7 @@ private:
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
+    XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;

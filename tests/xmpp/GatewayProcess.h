@@ -20,6 +20,7 @@ public:
     GatewayProcess& operator=(const GatewayProcess&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
     // Sends SIGTERM, then waits.
     int Terminate(std::chrono::milliseconds within);
     // Ends it with SIGKILL, as a power cut would, and reaps it.

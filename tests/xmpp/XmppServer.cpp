@@ -65,7 +65,9 @@ SilentServer::~SilentServer()
     close(m_socket);
 }
 
-XmppServer::XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts)
+XmppServer::XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts,
+                       const ExternalServiceList& externalServices)
+    : m_externalServices(externalServices.entries)
 {
     m_folder = wxFileName::CreateTempFileName("vantor-xmpp");
     wxRemoveFile(m_folder);
@@ -82,8 +84,10 @@ XmppServer::~XmppServer()
 
 bool XmppServer::Start(const std::vector<std::pair<wxString, wxString>>& accounts)
 {
-    wxString command = wxString::Format("VANTOR_PROSODY_PLUGINS=\"%s\" \"%s\" start \"%s\" %u",
-                                        VANTOR_SOURCE_DIR "/tests/xmpp/prosody", Script(), m_folder, m_port);
+    wxString command = wxString::Format("VANTOR_PROSODY_PLUGINS=\"%s\" VANTOR_PROSODY_EXTERNAL_SERVICES=\"%s\" "
+                                        "\"%s\" start \"%s\" %u",
+                                        VANTOR_SOURCE_DIR "/tests/xmpp/prosody", m_externalServices, Script(),
+                                        m_folder, m_port);
     for ( const auto& [user, password] : accounts )
         command += " " + user + " " + password;
     return RunQuietly(command);

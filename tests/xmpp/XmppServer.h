@@ -16,7 +16,16 @@ namespace TestingSupport
 class XmppServer
 {
 public:
-    explicit XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts);
+    // The STUN and TURN services the server offers (XEP-0215): entries of
+    // Prosody's external_services list, in Lua with single-quoted strings
+    // ("{ type='stun', host='127.0.0.1', port=3478 }"); empty: none.
+    struct ExternalServiceList
+    {
+        wxString entries;
+    };
+
+    explicit XmppServer(const std::vector<std::pair<wxString, wxString>>& accounts,
+                        const ExternalServiceList& externalServices = {});
     ~XmppServer();
 
     XmppServer(const XmppServer&) = delete;
@@ -42,6 +51,7 @@ private:
     bool Start(const std::vector<std::pair<wxString, wxString>>& accounts);
 
     wxString m_folder;
+    wxString m_externalServices;
     unsigned short m_port = 0;
     bool m_running = false;
 };
