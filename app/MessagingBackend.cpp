@@ -27,6 +27,20 @@ std::optional<XmppPasswordAnswer> AskForPassword(const wxString& jid, bool keyri
     return XmppPasswordAnswer{ answer->password.utf8_string(), answer->remember };
 }
 
+// The video's jitter buffer: [Video] latency_ms, from none to a second.
+int VideoLatencyMs(const wxConfigBase& config, const wxString& configPath)
+{
+    constexpr long DefaultMs = 100, LongestMs = 1000;
+    const wxString text = config.Read("/Video/latency_ms", wxString()).Trim().Trim(false);
+    if ( text.empty() )
+        return DefaultMs;
+    long value = -1;
+    if ( !text.ToLong(&value) || value < 0 || value > LongestMs )
+        throw BackendChoiceError(configPath + ": [Video] latency_ms: \"" + text
+                                 + "\" is not a number of milliseconds from 0 to 1000");
+    return static_cast<int>(value);
+}
+
 } // anonymous namespace
 
 MessagingBackend ChooseMessagingBackend(const wxArrayString& arguments, const wxConfigBase& config,
@@ -76,6 +90,7 @@ ClientFactory MakeMessagingFactory(MessagingBackend backend, const wxConfigBase&
     };
     hooks.client.isGateway = std::move(isGateway);
     hooks.client.openVideo = std::move(openVideo);
+    hooks.client.videoLatencyMs = VideoLatencyMs(config, configPath);
     hooks.askPassword = AskForPassword;
     return MakeXmppClientFactory(settings, hooks);
 }

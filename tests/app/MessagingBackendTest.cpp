@@ -74,18 +74,37 @@ TEST(MessagingBackendTest, UnusableChoicesSayWhatIsWrong)
     }
 }
 
-TEST(MessagingBackendTest, AnXmppAccountWithoutAUsableJidIsRefusedBeforeAnyConnection)
+TEST(MessagingBackendTest, AnUnusableAccountOrVideoSettingIsRefusedBeforeAnyConnection)
 {
-    const auto config = ConfigOf("[Account]\nbackend=xmpp\njid=alice\n");
-    try
+    const std::string account = "[Account]\nbackend=xmpp\njid=alice@example.org\n";
+    const struct
     {
-        MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf", {}, {});
-        ADD_FAILURE() << "accepted a JID without a domain";
-    }
-    catch ( const BackendChoiceError& error )
+        std::string file;
+        const char* refusal; // null: accepted
+    } cases[] = {
+        { "[Account]\nbackend=xmpp\njid=alice\n",
+          "my.conf: [Account]: jid: \"alice\" is not a bare JID such as alice@example.org" },
+        { account + "[Video]\nlatency_ms=fast\n",
+          "my.conf: [Video] latency_ms: \"fast\" is not a number of milliseconds from 0 to 1000" },
+        { account + "[Video]\nlatency_ms=-1\n",
+          "my.conf: [Video] latency_ms: \"-1\" is not a number of milliseconds from 0 to 1000" },
+        { account + "[Video]\nlatency_ms=1001\n",
+          "my.conf: [Video] latency_ms: \"1001\" is not a number of milliseconds from 0 to 1000" },
+        { account + "[Video]\nlatency_ms= 250 \n", nullptr },
+        { account, nullptr },
+    };
+    for ( const auto& c : cases )
     {
-        EXPECT_EQ("my.conf: [Account]: jid: \"alice\" is not a bare JID such as alice@example.org",
-                  error.Message());
+        const auto config = ConfigOf(c.file);
+        try
+        {
+            MakeMessagingFactory(MessagingBackend::Xmpp, *config, "my.conf", {}, {});
+            EXPECT_EQ(nullptr, c.refusal) << c.file;
+        }
+        catch ( const BackendChoiceError& error )
+        {
+            EXPECT_EQ(c.refusal ? c.refusal : "(accepted)", error.Message()) << c.file;
+        }
     }
 }
 
