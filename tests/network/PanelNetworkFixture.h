@@ -90,8 +90,9 @@ protected:
         hooks.client.askUser = [](const wxString& question) { return AskUser(question, "Accept", "Decline"); };
         hooks.client.isGateway = [store = setup.gatewayStore](const wxString& handle)
         { return store->IsGateway(handle); };
-        hooks.client.openVideo = [this](const wxString& gateway) -> std::shared_ptr<VideoDisplay>
-        { return m_panel ? m_panel->OpenVideo(gateway) : nullptr; };
+        if ( m_showVideo )
+            hooks.client.openVideo = [this](const wxString& gateway) -> std::shared_ptr<VideoDisplay>
+            { return m_panel ? m_panel->OpenVideo(gateway) : nullptr; };
         XmppLinkTiming timing;
         timing.firstRetry = std::chrono::milliseconds(200);
         timing.longestRetry = std::chrono::milliseconds(1000);
@@ -163,6 +164,8 @@ protected:
 
     inline static XmppServer* s_server = nullptr;
     std::unique_ptr<GatewayProcess> m_gateway;
+    // Whether the gateway's video shows in a window; else it is received unseen.
+    bool m_showVideo = false;
     std::vector<std::string> m_gatewayArguments;
     // What the gateway did (its --log).
     wxString m_gatewayLog;

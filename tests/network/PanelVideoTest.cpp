@@ -16,6 +16,8 @@ namespace
 class PanelVideoTest : public PanelNetworkTest
 {
 protected:
+    PanelVideoTest() { m_showVideo = true; }
+
     bool WaitForGatewayLog(const wxString& line, int timeoutMs = 10000)
     {
         return RunLoopUntil([&] { return TestingSupport::FileText(m_gatewayLog).Contains(line); }, timeoutMs);
