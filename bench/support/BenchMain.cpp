@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,8 @@ class BenchApp : public wxApp
 public:
     bool OnInit() override
     {
+        // A message box would stop the run until someone closes it.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         return true;
     }
