@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 
 #include <sys/stat.h>
 
@@ -40,8 +41,11 @@ wxString Write(const wxString& name, const wxString& text)
     return path;
 }
 
+// Empty until the program writes it.
 wxString TextOf(const wxString& path)
 {
+    if ( !wxFileExists(path) )
+        return wxString();
     wxFFile file(path);
     wxString text;
     return file.IsOpened() && file.ReadAll(&text) ? text : wxString();
@@ -56,7 +60,8 @@ public:
     {
         const wxString password = Write("gate.password", "gate-pw\n");
         chmod(password.utf8_str(), 0600);
-        wxRemoveFile(m_log);
+        if ( wxFileExists(m_log) )
+            wxRemoveFile(m_log); // the program before this one's
         const wxString config = Write("gateway.conf", wxString::Format(
             "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = %u\ncafile = %s\n"
             "password_file = %s\nowners = owner@localhost\ncameras_online = 15\n"
