@@ -3,7 +3,8 @@
 // comparison with the ratio of our time to the toolkit's. With repetitions
 // (bench/run.sh interleaves them), each side counts with its best time: load
 // on a shared machine only ever adds time, and on this kind of machine it
-// comes in bursts that can cover a whole repetition.
+// comes in bursts that can cover a whole repetition. A comparison may ask for
+// the median or the worst instead, for figures that vary by themselves.
 
 #include "support/ComparisonRegistry.h"
 
@@ -12,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,8 @@ class BenchApp : public wxApp
 public:
     bool OnInit() override
     {
+        // A message box would stop the run until someone closes it.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         return true;
     }
@@ -51,9 +55,34 @@ private:
     TimesByName m_times;
 };
 
-double Best(const std::vector<double>& times)
+double Pick(std::vector<double> times, BenchSupport::Statistic statistic)
 {
-    return *std::min_element(times.begin(), times.end());
+    std::sort(times.begin(), times.end());
+    switch ( statistic )
+    {
+        case BenchSupport::Statistic::Median:
+            return times.size() % 2 ? times[times.size() / 2]
+                                    : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+        case BenchSupport::Statistic::Worst:
+            return times.back();
+        case BenchSupport::Statistic::Best:
+            break;
+    }
+    return times.front();
+}
+
+const char* NameOf(BenchSupport::Statistic statistic)
+{
+    switch ( statistic )
+    {
+        case BenchSupport::Statistic::Median:
+            return "median";
+        case BenchSupport::Statistic::Worst:
+            return "worst";
+        case BenchSupport::Statistic::Best:
+            break;
+    }
+    return "best";
 }
 
 int PrintComparisons(const TimesByName& times)
@@ -63,25 +92,29 @@ int PrintComparisons(const TimesByName& times)
     {
         auto ours = times.find(c.ours);
         auto theirs = times.find(c.theirs);
-        if ( ours == times.end() || theirs == times.end() || Best(theirs->second) <= 0 )
+        if ( ours == times.end() || theirs == times.end() || Pick(theirs->second, c.statistic) <= 0 )
         {
             std::printf("RATIO %-55s not measured (%s / %s)\n",
                         c.title.c_str(), c.ours.c_str(), c.theirs.c_str());
             ++missing;
             continue;
         }
-        const double oursTime = Best(ours->second);
-        const double theirsTime = Best(theirs->second);
+        const double oursTime = Pick(ours->second, c.statistic);
+        const double theirsTime = Pick(theirs->second, c.statistic);
         const double ratio = oursTime / theirsTime;
-        if ( c.goal <= 0 )
-        {
-            std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  (for reference)\n",
-                        c.title.c_str(), oursTime, theirsTime, ratio);
-            continue;
-        }
-        std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  goal <= %.2f  %s\n",
-                    c.title.c_str(), oursTime, theirsTime, ratio, c.goal,
-                    ratio <= c.goal ? "met" : "NOT MET");
+        char goal[64] = "(for reference)";
+        if ( c.goalIsOurFigure )
+            std::snprintf(goal, sizeof(goal), "goal ours <= %.0f  %s", c.goal,
+                          oursTime <= c.goal ? "met" : "NOT MET");
+        else if ( c.goal > 0 )
+            std::snprintf(goal, sizeof(goal), "goal <= %.2f  %s", c.goal,
+                          ratio <= c.goal ? "met" : "NOT MET");
+        char statistic[48] = "";
+        if ( c.statistic != BenchSupport::Statistic::Best )
+            std::snprintf(statistic, sizeof(statistic), "  (%s of %zu)", NameOf(c.statistic),
+                          ours->second.size());
+        std::printf("RATIO %-55s ours %12.1f  toolkit %12.1f  ratio %6.3f  %s%s\n",
+                    c.title.c_str(), oursTime, theirsTime, ratio, goal, statistic);
     }
     return missing;
 }

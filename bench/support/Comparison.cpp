@@ -11,9 +11,15 @@ std::vector<Comparison>& Comparisons()
 }
 
 void Compare(const std::string& title, const std::string& ours,
-             const std::string& theirs, double goal)
+             const std::string& theirs, double goal, Statistic statistic)
 {
-    Comparisons().push_back({title, ours, theirs, goal});
+    Comparisons().push_back({title, ours, theirs, goal, statistic, false});
+}
+
+void CompareWithLimit(const std::string& title, const std::string& ours,
+                      const std::string& theirs, double limit, Statistic statistic)
+{
+    Comparisons().push_back({title, ours, theirs, limit, statistic, true});
 }
 
 } // namespace BenchSupport

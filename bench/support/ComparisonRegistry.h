@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Comparison.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ struct Comparison
     std::string ours;
     std::string theirs;
     double goal;
+    Statistic statistic;
+    bool goalIsOurFigure; // else the goal is the largest ratio
 };
 
 std::vector<Comparison>& Comparisons();

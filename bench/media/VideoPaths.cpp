@@ -1,0 +1,119 @@
+#include "VideoPaths.h"
+
+#include "support/EventLoop.h"
+
+#include "media/MediaEngine.h"
+
+namespace
+{
+
+constexpr int Calls = 7;
+
+} // anonymous namespace
+
+void OnePerCall(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->UseManualTime()->Iterations(1)->Repetitions(Calls)->Unit(benchmark::kMillisecond);
+}
+
+std::string ReportedName(const std::string& benchmark)
+{
+    return benchmark + "/iterations:1/repeats:" + std::to_string(Calls) + "/manual_time";
+}
+
+double Seconds(BenchClock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+GstElement* MakeDisplaySink()
+{
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+void WarmMediaEngine()
+{
+    static MediaEngine* engine = []
+    {
+        auto* made = new MediaEngine; // lives as long as the process, as the program's does
+        TestingSupport::RunLoopUntil([made] { return made->IsWarm(); }, 10000);
+        return made;
+    }();
+    (void)engine;
+}
+
+namespace
+{
+
+IceSettings Loopback()
+{
+    IceSettings ice;
+    ice.localAddresses = { "127.0.0.1" };
+    return ice;
+}
+
+// As XMPP carries them: written as SDP and read again.
+SessionDescription Carried(const SessionDescription& description)
+{
+    return ParseSdp(WriteSdp(description));
+}
+
+MediaCandidate Carried(const MediaCandidate& candidate)
+{
+    return *ParseCandidate(WriteCandidate(candidate));
+}
+
+} // anonymous namespace
+
+CallPath::CallPath(GstElement* sink)
+{
+    VideoSenderSettings sending;
+    sending.ice = Loopback();
+    VideoSenderHooks senderHooks;
+    senderHooks.description = [this](const SessionDescription& offer)
+    {
+        m_receiver->SetOffer(Carried(offer));
+    };
+    senderHooks.localCandidate = [this](const std::string& content, const MediaCandidate& candidate)
+    {
+        m_receiver->AddRemoteCandidate(content, Carried(candidate));
+    };
+    senderHooks.failed = [this](const std::string& reason) { m_failure = reason; };
+
+    VideoReceiverSettings receiving;
+    receiving.ice = Loopback();
+    VideoReceiverHooks receiverHooks;
+    receiverHooks.description = [this](const SessionDescription& answer)
+    {
+        m_sender->SetAnswer(Carried(answer));
+    };
+    receiverHooks.localCandidate = [this](const std::string& content, const MediaCandidate& candidate)
+    {
+        m_sender->AddRemoteCandidate(content, Carried(candidate));
+    };
+    receiverHooks.failed = [this](const std::string& reason) { m_failure = reason; };
+
+    m_sender = std::make_unique<VideoSender>(sending, senderHooks);
+    m_receiver = std::make_unique<VideoReceiver>(receiving, receiverHooks, sink);
+}
+
+bool CallPath::Start()
+{
+    m_sender->Start();
+    return !Failed();
+}
+
+BarePath::BarePath(GstElement* sink)
+    : m_pipeline(VideoSenderSettings(), VideoReceiverSettings(), sink)
+{
+}
+
+bool BarePath::Start()
+{
+    if ( !m_pipeline.IsBuilt() )
+        return false;
+    m_pipeline.Play();
+    return true;
+}
