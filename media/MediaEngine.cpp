@@ -7,7 +7,7 @@ namespace
 
 // Everything a sender or a receiver makes.
 const char* const CallElements[] = {
-    "webrtcbin", "dtlsdec", "nicesrc", "videotestsrc", "textoverlay", "v4l2src", "videoconvert",
+    "webrtcbin", "dtlsdec", "nicesrc", "videotestsrc", "textoverlay", "imagefreeze", "v4l2src", "videoconvert",
     "videoscale", "videorate", "capsfilter", "queue", "input-selector", "vp8enc", "rtpvp8pay",
     "rtpvp8depay", "vp8dec", "appsink", "fakesink",
 };

@@ -265,25 +265,37 @@ GstElement* VideoSender::MakeDeviceSource(int camera, const std::string& device,
     return nullptr;
 }
 
-GstElement* VideoSender::MakePatternSource(int camera)
+// One picture, drawn once and repeated live at the camera's rate: a test
+// pattern costs next to nothing while another camera is selected.
+GstElement* VideoSender::MakePatternSource(int camera) const
 {
     GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
     GstElement* number = gst_element_factory_make("textoverlay", nullptr);
-    if ( !source || !number )
+    GstElement* picture = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* repeat = gst_element_factory_make("imagefreeze", nullptr);
+    if ( !source || !number || !picture || !repeat )
     {
-        DiscardElements({ source, number });
+        DiscardElements({ source, number, picture, repeat });
         return nullptr;
     }
     const RgbColour colour = PatternColour(camera);
     const guint argb = 0xff000000u | (guint(colour.red) << 16) | (guint(colour.green) << 8)
         | guint(colour.blue);
-    g_object_set(source, "is-live", TRUE, "foreground-color", argb, nullptr);
+    g_object_set(source, "num-buffers", 1, "foreground-color", argb, nullptr);
     gst_util_set_object_arg(G_OBJECT(source), "pattern", "solid-color");
     g_object_set(number, "text", std::to_string(camera).c_str(), "font-desc", "Sans Bold 96",
                  nullptr);
     gst_util_set_object_arg(G_OBJECT(number), "valignment", "center");
     gst_util_set_object_arg(G_OBJECT(number), "halignment", "center");
-    return MakeChain("pattern" + std::to_string(camera), { source, number, MakeCapsFilter() });
+    GstCapsPtr size(gst_caps_new_simple("video/x-raw",
+        "format", G_TYPE_STRING, "I420",
+        "width", G_TYPE_INT, m_settings.width,
+        "height", G_TYPE_INT, m_settings.height,
+        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1,
+        nullptr));
+    g_object_set(picture, "caps", size.get(), nullptr);
+    g_object_set(repeat, "is-live", TRUE, nullptr);
+    return MakeChain("pattern" + std::to_string(camera), { source, number, picture, repeat, MakeCapsFilter() });
 }
 
 bool VideoSender::ClaimError(GstObject* source, const std::string& reason)

@@ -62,6 +62,10 @@ public:
 
     // The solid colour of a camera's test pattern.
     static RgbColour PatternColour(int camera);
+    // A camera's test pattern as a source bin (pad "src") at the settings'
+    // size and rate: one picture, its colour and number, repeated live. Null
+    // when GStreamer lacks an element of it.
+    GstElement* MakePatternSource(int camera) const;
 
 private:
     struct Camera
@@ -75,7 +79,6 @@ private:
     bool BuildPipeline();
     GstElement* MakeCameraSource(int camera, std::string* failure);
     GstElement* MakeDeviceSource(int camera, const std::string& device, std::string* failure);
-    GstElement* MakePatternSource(int camera);
     GstCaps* CameraCaps() const;
     GstElement* MakeCapsFilter() const;
     bool AddCamera(int camera);

@@ -1,14 +1,17 @@
 #pragma once
 
-// The least GStreamer needs to carry the same live video as a call: camera
-// 1's test pattern with its number, at the sender's size and rate, the same
-// VP8 encoder settings, plain RTP over UDP on 127.0.0.1 into a jitter buffer
-// of the receiver's latency, the VP8 decoder and a sink. Two pipelines, as a
-// call's two ends are; no ICE, no DTLS, no camera choice, no RTCP.
+// The least GStreamer needs to carry the same live video as a call: the
+// sender's own camera test patterns (its sources, at its size and rate) into
+// a selector, the same VP8 encoder settings, plain RTP over UDP on 127.0.0.1
+// into a jitter buffer of the receiver's latency, the VP8 decoder and a sink.
+// Two pipelines, as a call's two ends are; no ICE, no DTLS, no RTCP, no key
+// frame asked for.
 
 #include "media/GstPointers.h"
 #include "media/VideoReceiver.h"
 #include "media/VideoSender.h"
+
+#include <array>
 
 class BarePipeline
 {
@@ -25,10 +28,14 @@ public:
     bool IsBuilt() const { return m_sender && m_receiver; }
     // The receiver first, so that the first packets find it listening.
     void Play();
-    // The picture turns to that colour, as a camera switch turns it.
-    void ShowColour(const RgbColour& colour);
+    // The selector switches to that camera's pattern (1 to 4).
+    void ShowCamera(int camera);
 
 private:
+    bool AddPatterns(const VideoSenderSettings& sending);
+
     GstElementPtr m_sender;
+    // The selector's input of each camera; the selector owns them.
+    std::array<GstPad*, VideoSenderSettings::CameraCount> m_inputs{};
     GstElementPtr m_receiver;
 };

@@ -60,7 +60,7 @@ public:
     bool Failed() const { return false; }
     std::string Failure() const { return "the bare pipeline did not run"; }
     // The bare pipeline has one picture, whose colour turns to the camera's.
-    void ShowCamera(int camera) { m_pipeline.ShowColour(VideoSender::PatternColour(camera)); }
+    void ShowCamera(int camera) { m_pipeline.ShowCamera(camera); }
 
 private:
     BarePipeline m_pipeline;
