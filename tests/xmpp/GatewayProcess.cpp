@@ -42,6 +42,13 @@ int GatewayProcess::Terminate(std::chrono::milliseconds within)
     return Wait(within);
 }
 
+void GatewayProcess::Kill()
+{
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+}
+
 int GatewayProcess::Wait(std::chrono::milliseconds within)
 {
     const auto until = std::chrono::steady_clock::now() + within;

@@ -22,6 +22,8 @@ public:
     bool Started() const { return m_pid > 0; }
     // Sends SIGTERM, then waits.
     int Terminate(std::chrono::milliseconds within);
+    // SIGKILL, as a crash or a power cut would end it: nothing is finished.
+    void Kill();
     // The exit status, or -1 when the program did not end by itself within the time.
     int Wait(std::chrono::milliseconds within);
 
