@@ -124,7 +124,10 @@ std::uint64_t RecordingFolder::UsedBytes() const
     std::uint64_t used = 0;
     ForEachFile([&](const wxString& name)
     {
-        if ( !name.StartsWith("cam") || !name.Contains(Extension) )
+        wxString recording = name;
+        recording.EndsWith(DamagedSuffix, &recording);
+        recording.EndsWith(PartSuffix, &recording);
+        if ( !RecordingName().Matches(recording) )
             return;
         const wxULongLong size = wxFileName::GetSize(m_path + "/" + name);
         if ( size != wxInvalidSize )
