@@ -226,11 +226,14 @@ void XmppGateway::StartVideo(const XmppCallModule::Call& call)
         wxLogWarning("The video call to %s failed: %s.", partner.Bare(), wxString::FromUTF8(reason));
         StopVideo("failed-application");
     };
-    auto sender = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
-    if ( m_device.SelectedCamera() > 0 )
-        sender->SelectCamera(m_device.SelectedCamera());
-    sender->Start();
-    ReplaceSender(std::move(sender));
+    ReplaceSender([this, hooks]
+    {
+        auto sender = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
+        if ( m_device.SelectedCamera() > 0 )
+            sender->SelectCamera(m_device.SelectedCamera());
+        sender->Start();
+        return sender;
+    });
 }
 
 // What every sender tells, with or without a call.
@@ -256,11 +259,13 @@ VideoSenderHooks XmppGateway::SenderHooks()
     return hooks;
 }
 
-void XmppGateway::ReplaceSender(std::unique_ptr<VideoSender> next)
+void XmppGateway::ReplaceSender(const std::function<std::unique_ptr<VideoSender>()>& make)
 {
     if ( m_storage )
         m_storage->LeaveSender();
-    m_video = std::move(next);
+    m_video.reset(); // a camera device opens for one sender at a time
+    if ( make )
+        m_video = make();
     if ( m_storage )
         m_storage->JoinSender();
 }

@@ -88,9 +88,9 @@ private:
     void OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason);
     // Ends our side of the video; the session too, with that reason, when it still stands.
     void StopVideo(const char* reason);
-    // The sender that runs from now on (the call's, or none); a recording
-    // goes on in it.
-    void ReplaceSender(std::unique_ptr<VideoSender> next);
+    // The sender that runs from now on: the call's, made by `make` once the
+    // one before has gone, or none; a recording goes on in it.
+    void ReplaceSender(const std::function<std::unique_ptr<VideoSender>()>& make);
     VideoSenderHooks SenderHooks();
     // The owner as configured, which the device and the log know it by.
     wxString OwnerOf(const Jid& jid) const;

@@ -189,4 +189,41 @@ TEST_F(GatewayVideoTest, ARecordingPlaysInTheCallInPlaceOfTheCamera)
     EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
 }
 
+// The recording outlives the call: its cameras run on for it, into a file
+// of its own; both files are whole.
+TEST_F(GatewayVideoTest, ARecordingGoesOnAfterTheCallEnds)
+{
+    const wxString folder = m_dir.File("recordings");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + folder.utf8_string() + "\n");
+
+    Send("cam2");
+    ASSERT_TRUE(Shows(2, 2000));
+    Send("record");
+    ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    RunLoopFor(1500);
+    m_display->closedByUser();
+    ASSERT_TRUE(RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
+                             10000)) << FileText(m_log);
+    RunLoopFor(1500);
+    Send("stop");
+    ASSERT_TRUE(Told("Stop Sent")) << FileText(m_log);
+
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for ( bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name) )
+        names.push_back(name);
+    ASSERT_EQ(2u, names.size());
+    for ( const wxString& recording : names )
+    {
+        EXPECT_TRUE(recording.StartsWith("cam2-") && recording.EndsWith(".webm")) << recording;
+        const RecordingFile file = ReadRecordingFile(folder + "/" + recording);
+        EXPECT_TRUE(file.opens && file.seekable) << recording;
+        EXPECT_GE(file.duration.count(), 500) << recording;
+        EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(2))) << recording;
+    }
+    EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
+}
+
 } // anonymous namespace
