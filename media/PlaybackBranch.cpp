@@ -18,9 +18,11 @@ GstClockTime RunningTimeOf(GstElement* element)
 } // anonymous namespace
 
 PlaybackBranch::PlaybackBranch(GstElement* pipeline, GstElement* selector, GstCaps* caps,
-                               const std::string& path, std::function<void()> ended)
+                               const std::string& path, std::function<void()> shown,
+                               std::function<void()> ended)
     : m_pipeline(pipeline),
       m_selector(selector),
+      m_shown(std::move(shown)),
       m_ended(std::move(ended))
 {
     GstElement* file = gst_element_factory_make("filesrc", nullptr);
@@ -89,6 +91,12 @@ GstPadProbeReturn PlaybackBranch::AsLiveFrames(GstPad*, GstPadProbeInfo* info, g
         GST_BUFFER_PTS(buffer) = RunningTimeOf(branch->m_pipeline);
         GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
         GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        if ( !branch->m_firstFrameSeen )
+        {
+            branch->m_firstFrameSeen = true;
+            g_object_set(branch->m_selector, "active-pad", branch->m_selectorPad, nullptr);
+            branch->m_shown();
+        }
         return GST_PAD_PROBE_OK;
     }
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);

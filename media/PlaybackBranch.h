@@ -15,17 +15,18 @@
 class PlaybackBranch
 {
 public:
-    // Added to the pipeline and started; `ended` is called once, on a
-    // GStreamer thread, when the file has been played to its end.
+    // Added to the pipeline and started. The selector switches to it with
+    // its first frame, so the camera stays on until the recording can take
+    // its place; on the branch's GStreamer thread, `shown` is called then,
+    // and `ended` once the file has been played to its end.
     PlaybackBranch(GstElement* pipeline, GstElement* selector, GstCaps* caps, const std::string& path,
-                   std::function<void()> ended);
-    // Leaves the pipeline; `ended` is not called after.
+                   std::function<void()> shown, std::function<void()> ended);
+    // Leaves the pipeline; neither is called after.
     ~PlaybackBranch();
 
     PlaybackBranch(const PlaybackBranch&) = delete;
     PlaybackBranch& operator=(const PlaybackBranch&) = delete;
 
-    GstPad* SelectorPad() const { return m_selectorPad; }
     // Whether the element is one of the branch's (an error it posted).
     bool Holds(GstObject* element) const;
 
@@ -37,5 +38,7 @@ private:
     GstElement* m_selector;
     GstElement* m_bin = nullptr;
     GstPad* m_selectorPad = nullptr;
+    std::function<void()> m_shown;
     std::function<void()> m_ended;
+    bool m_firstFrameSeen = false; // on the branch's streaming thread only
 };

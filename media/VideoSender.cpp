@@ -426,10 +426,13 @@ bool VideoSender::StartPlayback(const std::string& path)
         return false;
     m_playback.reset();
     GstCapsPtr caps(CameraCaps());
-    // Its end, from a GStreamer thread, counts only for this playback.
+    // The branch switches to itself with its first frame, on its thread,
+    // and the encoder starts the recording's picture with a key frame. The
+    // end, from that thread too, counts only for this playback.
     const unsigned playback = ++m_playbackCount;
     const MainLoopPoster poster(m_alive);
     m_playback = std::make_unique<PlaybackBranch>(m_peer->Pipeline(), m_selector, caps.get(), path,
+        [this] { ForceKeyFrame(); },
         [this, poster, playback]
         {
             poster.Post([this, playback]
@@ -438,17 +441,16 @@ bool VideoSender::StartPlayback(const std::string& path)
                     OnPlaybackEnded();
             });
         });
-    g_object_set(m_selector, "active-pad", m_playback->SelectorPad(), nullptr);
-    ForceKeyFrame();
     return true;
 }
 
+// The branch stops first, so that its thread cannot switch to it again.
 void VideoSender::StopPlayback()
 {
     if ( !m_playback )
         return;
-    ShowSelected();
     m_playback.reset();
+    ShowSelected();
 }
 
 void VideoSender::OnPlaybackEnded()
