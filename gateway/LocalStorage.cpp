@@ -56,20 +56,15 @@ bool LocalStorage::Record(int camera)
 }
 
 // The selected camera's newest recording, or the newest of all when that
-// camera has none.
+// camera has none; a recording under way ends first, and may be the one.
 bool LocalStorage::Play(int camera)
 {
+    FinishFile();
+    m_recording = false;
     wxString newest = m_folder.Newest(camera);
     if ( newest.empty() )
         newest = m_folder.Newest(0);
-    if ( newest.empty() )
-        return false;
-    if ( m_recording )
-    {
-        FinishFile();
-        m_recording = false;
-    }
-    m_playing = m_host.RunningSender().StartPlayback(newest.utf8_string());
+    m_playing = !newest.empty() && m_host.RunningSender().StartPlayback(newest.utf8_string());
     if ( !m_playing )
         ReleaseSender();
     return m_playing;

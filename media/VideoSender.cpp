@@ -424,7 +424,7 @@ bool VideoSender::StartPlayback(const std::string& path)
 {
     if ( !m_selector )
         return false;
-    m_playback.reset();
+    StopPlayback();
     GstCapsPtr caps(CameraCaps());
     // The branch switches to itself with its first frame, on its thread,
     // and the encoder starts the recording's picture with a key frame. The
