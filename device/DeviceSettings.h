@@ -27,6 +27,9 @@ struct DeviceSettings
     int playbackMs = 8000;
     int sdFullAfterMs = 5000;
     int recordLimitMs = 7200000;
+    // The host records and plays for real: it ends them itself and says why
+    // (GatewayDevice::MediaEnded); the delays of a simulated card do not apply.
+    bool hostEndsMedia = false;
 };
 
 // The names of the settings, with the values they may take.

@@ -268,7 +268,10 @@ void GatewayDevice::Record(const Command& command)
             return Reply(user, GatewayReplyText::NoSdCard);
         EndMedia();
         m_recording = true;
+        m_mediaUser = user;
         Reply(user, GatewayReplyText::RecordSent);
+        if ( m_settings.hostEndsMedia )
+            return;
         if ( m_settings.sdCard == DeviceSdCard::FillsUp )
             WhileMediaRuns(m_settings.sdFullAfterMs, [this, user]
             {
@@ -296,7 +299,10 @@ void GatewayDevice::Play(const Command& command)
             return Reply(user, GatewayReplyText::NoSdCard);
         EndMedia();
         m_playing = true;
+        m_mediaUser = user;
         Reply(user, GatewayReplyText::PlaySent);
+        if ( m_settings.hostEndsMedia )
+            return;
         WhileMediaRuns(m_settings.playbackMs, [this, user]
         {
             m_host.Say(user, GatewayReplyText::PlaybackFinished);
@@ -341,6 +347,14 @@ void GatewayDevice::WhileMediaRuns(int delayMs, DeviceHost::Action action)
         EndMedia();
         action();
     });
+}
+
+void GatewayDevice::MediaEnded(const wxString& reply)
+{
+    if ( !m_recording && !m_playing )
+        return;
+    EndMedia();
+    Reply(m_mediaUser, reply); // after the reply that it started, which may still wait
 }
 
 void GatewayDevice::EndMedia()

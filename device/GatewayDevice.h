@@ -73,6 +73,9 @@ public:
     void Reset();
     // The camera's device failed: it is offline from the next "Cam Status" on.
     void CameraFailed(int camera);
+    // The recording or playback under way ended by itself: the user who
+    // started it hears the reply.
+    void MediaEnded(const wxString& reply);
     // 1 to 4, or 0 before any was selected.
     int SelectedCamera() const { return m_selectedCamera; }
 
@@ -125,6 +128,7 @@ private:
     bool m_playing = false;
     unsigned m_session = 0; // actions of an earlier session are dropped
     unsigned m_media = 0;   // changes whenever a recording or playback ends
+    wxString m_mediaUser;   // who started the recording or playback
     std::map<wxString, Conversation> m_conversations;
 
     std::deque<Command> m_queue;

@@ -16,7 +16,8 @@ const char* const GatewayGroup = "Gateway";
 const char* const CommandsGroup = "Commands";
 const char* const CamerasGroup = "Cameras";
 const char* const VideoGroup = "Video";
-const char* const GroupNames = "the groups are [Gateway], [Commands], [Cameras] and [Video]";
+const char* const StorageGroup = "Storage";
+const char* const GroupNames = "the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage]";
 
 const std::map<wxString, DeviceAction>& CommandKeys()
 {
@@ -41,7 +42,8 @@ std::map<wxString, std::set<wxString>> KnownKeys()
     return { { GatewayGroup, GatewayKeys() },
              { CommandsGroup, commands },
              { CamerasGroup, { "1", "2", "3", "4" } },
-             { VideoGroup, { "width", "height", "framerate", "bitrate" } } };
+             { VideoGroup, { "width", "height", "framerate", "bitrate" } },
+             { StorageGroup, { "folder", "limit_mb", "record_limit_minutes" } } };
 }
 
 std::set<wxString> GatewayKeys()
@@ -246,6 +248,33 @@ VideoConfig ReadVideo(const Reader& reader)
     return video;
 }
 
+// The simulated card's keys would do nothing beside real storage.
+const char* const SimulatedStorageKeys[] = { DeviceSettingNames::SdCard, "sd_full_after_ms", "record_limit_ms",
+                                             "playback_ms" };
+
+StorageConfig ReadStorage(const Reader& reader)
+{
+    StorageConfig storage;
+    const std::optional<wxString> folder = reader.Value("folder", StorageGroup);
+    if ( !folder )
+    {
+        for ( const char* key : { "limit_mb", "record_limit_minutes" } )
+            if ( reader.Value(key, StorageGroup) )
+                reader.Fail(Reader::KeyName(StorageGroup, key), "needs [Storage] folder");
+        return storage;
+    }
+    if ( !wxFileName(*folder).IsAbsolute() )
+        reader.Fail(Reader::KeyName(StorageGroup, "folder"), "\"" + *folder + "\" is not an absolute path");
+    for ( const char* key : SimulatedStorageKeys )
+        if ( reader.Value(key) )
+            reader.Fail(key, "is for a simulated SD card; leave it out with [Storage] folder");
+    storage.folder = *folder;
+    storage.limitMb = reader.Integer("limit_mb", storage.limitMb, 1, 100000000, StorageGroup);
+    storage.recordLimitMinutes = reader.Integer("record_limit_minutes", storage.recordLimitMinutes, 1, 24 * 60,
+                                                StorageGroup);
+    return storage;
+}
+
 std::map<DeviceAction, ActionCommand> ReadCommands(const wxFileConfig& config, const Reader& reader)
 {
     std::map<DeviceAction, ActionCommand> commands;
@@ -349,6 +378,7 @@ GatewayConfig ReadGatewayConfig(const wxString& path)
     result.device = ReadDevice(reader);
     result.commands = ReadCommands(*config, reader);
     result.video = ReadVideo(reader);
+    result.storage = ReadStorage(reader);
     return result;
 }
 

@@ -12,6 +12,9 @@
 //   [Cameras]   1 to 4: the V4L2 device of that camera ("/dev/video0");
 //               a camera without one sends a test pattern of its own
 //   [Video]     width, height, framerate, bitrate (kbit/s) of the video call
+//   [Storage]   folder (where recordings go; without it the SD card is
+//               simulated as sd_card says), limit_mb (the most all
+//               recordings may take), record_limit_minutes (120)
 //
 // Every key is optional but jid and owners. Unknown groups and keys and bad
 // values are errors that name the file, the key and what is wrong.
@@ -52,6 +55,14 @@ struct VideoConfig
     int bitrateKbps = 500;
 };
 
+// Where the gateway keeps its recordings.
+struct StorageConfig
+{
+    wxString folder;            // absolute; empty: the SD card is simulated
+    int limitMb = 0;            // 0: only the disk's free space bounds them
+    int recordLimitMinutes = 120;
+};
+
 struct GatewayConfig
 {
     XmppSettings xmpp;
@@ -59,6 +70,7 @@ struct GatewayConfig
     DeviceSettings device;
     std::map<DeviceAction, ActionCommand> commands;
     VideoConfig video;
+    StorageConfig storage;
 };
 
 GatewayConfig ReadGatewayConfig(const wxString& path);

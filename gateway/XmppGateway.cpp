@@ -4,6 +4,18 @@
 
 #include <wx/log.h>
 
+namespace
+{
+
+DeviceSettings DeviceSettingsOf(const GatewayConfig& config)
+{
+    DeviceSettings device = config.device;
+    device.hostEndsMedia = !config.storage.folder.empty();
+    return device;
+}
+
+} // anonymous namespace
+
 std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, std::string password,
                                                  Options options)
 {
@@ -18,7 +30,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_owners(config.owners),
       m_log(m_options.logPath),
       m_scheduler(MakeSteadySimClock()),
-      m_device(*this, config.device),
+      m_device(*this, DeviceSettingsOf(config)),
       m_runner(m_options.commandLimit),
       m_session(config.xmpp.account, std::move(password), m_options.timing,
                 XmppSession::Hooks{
@@ -68,10 +80,13 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
                                                                     &m_jingle, &m_chat, &m_services, &m_iq } )
         m_session.Add(*module);
+    if ( !config.storage.folder.empty() )
+        m_storage = std::make_unique<LocalStorage>(static_cast<StorageHost&>(*this), config.storage);
 }
 
 XmppGateway::~XmppGateway()
 {
+    m_storage.reset(); // a recording is finished while its sender still runs
     m_video.reset();
     m_session.Close();
     m_scheduler.Stop();
@@ -90,7 +105,10 @@ void XmppGateway::OnStateChanged(XmppLinkState state, const wxString& reason)
             break;
         case XmppLinkState::Waiting:
             // Nobody hears the device now; the owners' presence comes again
-            // with the next sign-in, and with it the greetings.
+            // with the next sign-in, and with it the greetings. A recording
+            // nobody can stop ends too.
+            if ( m_storage )
+                m_storage->Stop();
             m_device.Reset();
             if ( !m_outageTold )
             {
@@ -193,11 +211,12 @@ VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
 // sign-in that proceeded.
 void XmppGateway::StartVideo(const XmppCallModule::Call& call)
 {
-    StopVideo("success");
+    if ( !m_videoSid.empty() )
+        m_jingle.Terminate(m_videoSid, "success");
     m_videoSid = call.id;
     const wxString sid = call.id;
     const Jid partner = call.partner;
-    VideoSenderHooks hooks;
+    VideoSenderHooks hooks = SenderHooks();
     hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
     hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
     {
@@ -209,18 +228,75 @@ void XmppGateway::StartVideo(const XmppCallModule::Call& call)
         wxLogWarning("The video call to %s failed: %s.", partner.Bare(), wxString::FromUTF8(reason));
         StopVideo("failed-application");
     };
+    ReplaceSender([this, hooks]
+    {
+        VideoSenderSettings settings = SenderSettingsOf(m_config.video);
+        settings.ice = m_services.Ice();
+        auto sender = std::make_unique<VideoSender>(settings, hooks);
+        if ( m_device.SelectedCamera() > 0 )
+            sender->SelectCamera(m_device.SelectedCamera());
+        sender->Start();
+        return sender;
+    });
+}
+
+// What every sender tells, with or without a call.
+VideoSenderHooks XmppGateway::SenderHooks()
+{
+    VideoSenderHooks hooks;
     hooks.cameraFailed = [this](int camera, const std::string& reason)
     {
         wxLogWarning("Camera %d cannot be used (%s); its call shows a test pattern.", camera,
                      wxString::FromUTF8(reason));
         m_device.CameraFailed(camera);
     };
-    VideoSenderSettings settings = SenderSettingsOf(m_config.video);
-    settings.ice = m_services.Ice();
-    m_video = std::make_unique<VideoSender>(settings, hooks);
-    if ( m_device.SelectedCamera() > 0 )
-        m_video->SelectCamera(m_device.SelectedCamera());
-    m_video->Start();
+    hooks.recordingFailed = [this](const std::string& reason)
+    {
+        if ( m_storage )
+            m_storage->OnRecordingFailed(reason);
+    };
+    hooks.playbackEnded = [this]
+    {
+        if ( m_storage )
+            m_storage->OnPlaybackEnded();
+    };
+    return hooks;
+}
+
+void XmppGateway::ReplaceSender(const std::function<std::unique_ptr<VideoSender>()>& make)
+{
+    if ( m_storage )
+        m_storage->LeaveSender();
+    m_video.reset(); // a camera device opens for one sender at a time
+    if ( make )
+        m_video = make();
+    if ( m_storage )
+        m_storage->JoinSender();
+}
+
+VideoSender& XmppGateway::RunningSender()
+{
+    if ( !m_video )
+    {
+        VideoSenderHooks hooks = SenderHooks();
+        hooks.failed = [this](const std::string& reason)
+        {
+            wxLogWarning("The cameras cannot run: %s.", wxString::FromUTF8(reason));
+            if ( m_storage )
+                m_storage->OnSenderFailed();
+        };
+        m_video = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
+        if ( m_device.SelectedCamera() > 0 )
+            m_video->SelectCamera(m_device.SelectedCamera());
+        m_video->StartWithoutCall();
+    }
+    return *m_video;
+}
+
+void XmppGateway::SenderUnneeded()
+{
+    if ( m_videoSid.empty() )
+        m_video.reset();
 }
 
 void XmppGateway::OnVideoAnswered(const XmppJingleModule::Session& session, const SessionDescription& answer)
@@ -241,8 +317,8 @@ void XmppGateway::OnVideoEnded(const XmppJingleModule::Session& session, const w
     if ( session.sid != m_videoSid )
         return;
     m_log.Write("video", OwnerOf(session.peer), "ended: " + reason);
-    m_video.reset();
     m_videoSid.clear();
+    ReplaceSender(nullptr);
     m_calls.Finish(session.peer);
 }
 
@@ -252,7 +328,7 @@ void XmppGateway::StopVideo(const char* reason)
         return;
     const wxString sid = m_videoSid;
     m_videoSid.clear();
-    m_video.reset();
+    ReplaceSender(nullptr);
     m_jingle.Terminate(sid, reason);
 }
 
@@ -282,17 +358,56 @@ void XmppGateway::EndCall(const wxString& owner)
 
 void XmppGateway::Perform(DeviceAction action, int camera, std::function<void(bool)> done)
 {
-    if ( action == DeviceAction::SelectCamera && m_video )
-        m_video->SelectCamera(camera);
+    if ( action == DeviceAction::SelectCamera )
+    {
+        if ( m_video )
+            m_video->SelectCamera(camera);
+        if ( m_storage )
+            m_storage->CameraSelected(camera);
+    }
+    const bool onDisk = action == DeviceAction::Record || action == DeviceAction::Play
+                        || action == DeviceAction::Stop;
+    if ( m_storage && onDisk )
+        PerformOnStorage(action, camera, std::move(done));
+    else
+        RunCommand(action, camera, std::move(done));
+}
+
+// A device with storage of its own may have its [Commands] beside the
+// gateway's disk: record and play run the program first (it may make the
+// device ready), and the disk only after it succeeded; stop ends the disk's
+// work first, and is done when either the disk or the program stopped
+// something.
+void XmppGateway::PerformOnStorage(DeviceAction action, int camera, std::function<void(bool)> done)
+{
+    if ( action == DeviceAction::Stop )
+    {
+        const bool stopped = m_storage->Stop();
+        const bool hasCommand = m_config.commands.count(action) > 0;
+        return RunCommand(action, camera, [stopped, hasCommand, done](bool ran)
+        {
+            done(stopped || (hasCommand && ran));
+        });
+    }
+    RunCommand(action, camera, [this, action, camera, done](bool ran)
+    {
+        if ( !ran )
+            return done(false);
+        done(action == DeviceAction::Record ? m_storage->Record(camera) : m_storage->Play(camera));
+    });
+}
+
+void XmppGateway::RunCommand(DeviceAction action, int camera, std::function<void(bool)> then)
+{
     const auto command = m_config.commands.find(action);
     if ( command == m_config.commands.end() )
-        return done(true);
+        return then(true);
     const std::vector<wxString> words = WithCameraNumber(command->second.words, camera);
     const wxString key = command->second.key;
-    m_runner.Run(words, [key, program = words[0], done](const CommandOutcome& outcome)
+    m_runner.Run(words, [key, program = words[0], then](const CommandOutcome& outcome)
     {
         if ( !outcome.succeeded )
             wxLogWarning("The %s command failed: %s %s.", key, program, outcome.problem);
-        done(outcome.succeeded);
+        then(outcome.succeeded);
     });
 }

@@ -8,7 +8,8 @@
 // "finish"; once the owner proceeds, the call's Jingle session carries the
 // selected camera as live video (VideoSender), switched by "camN", its ICE
 // using the STUN and TURN servers our server offers (XmppServicesModule);
-// chat replies go to the owner's bare JID in order. The actions
+// chat replies go to the owner's bare JID in order. With [Storage] folder,
+// record, play and stop are done on the gateway's disk (LocalStorage). The actions
 // configured in [Commands] run as programs; one that fails gets the answer
 // of a device that failed. A command that the server kept while the gateway
 // was offline is not carried out; the owner hears so.
@@ -20,6 +21,7 @@
 #include "media/VideoSender.h"
 #include "gateway/CommandRunner.h"
 #include "gateway/GatewayConfig.h"
+#include "gateway/LocalStorage.h"
 #include "gateway/OwnerFilter.h"
 #include "messaging/sim/SimLog.h"
 #include "messaging/sim/SimScheduler.h"
@@ -36,7 +38,7 @@
 #include <memory>
 #include <set>
 
-class XmppGateway : public std::enable_shared_from_this<XmppGateway>, private DeviceHost
+class XmppGateway : public std::enable_shared_from_this<XmppGateway>, private DeviceHost, private StorageHost
 {
 public:
     struct Options
@@ -58,13 +60,22 @@ public:
 private:
     XmppGateway(const GatewayConfig& config, std::string password, Options options);
 
-    // DeviceHost
+    // DeviceHost, StorageHost
     void After(int delayMs, Action action) override;
     void Say(const wxString& owner, const wxString& text) override;
     void PlaceCall(const wxString& owner) override;
     void CallAnswered(const wxString&) override {} // the owner's client answers for itself
     void EndCall(const wxString& owner) override;
     void Perform(DeviceAction action, int camera, std::function<void(bool)> done) override;
+    // The program of [Commands] for the action, if any; then(true) without one.
+    void RunCommand(DeviceAction action, int camera, std::function<void(bool)> then);
+    void PerformOnStorage(DeviceAction action, int camera, std::function<void(bool)> done);
+
+    // StorageHost
+    VideoSender& RunningSender() override;
+    VideoSender* Sender() override { return m_video.get(); }
+    void SenderUnneeded() override;
+    void MediaEnded(const wxString& reply) override { m_device.MediaEnded(reply); }
 
     // On the main thread, from the event loop.
     void OnStateChanged(XmppLinkState state, const wxString& reason);
@@ -79,6 +90,10 @@ private:
     void OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason);
     // Ends our side of the video; the session too, with that reason, when it still stands.
     void StopVideo(const char* reason);
+    // The sender that runs from now on: the call's, made by `make` once the
+    // one before has gone, or none; a recording goes on in it.
+    void ReplaceSender(const std::function<std::unique_ptr<VideoSender>()>& make);
+    VideoSenderHooks SenderHooks();
     // The owner as configured, which the device and the log know it by.
     wxString OwnerOf(const Jid& jid) const;
 
@@ -99,8 +114,10 @@ private:
     XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
+    // The call's sender, or one that runs for a recording or playback alone.
     std::unique_ptr<VideoSender> m_video;
-    wxString m_videoSid;
+    wxString m_videoSid; // empty: no call
+    std::unique_ptr<LocalStorage> m_storage;
     bool m_outageTold = false;
     // Owner key and command of the stale commands told of since the sign-in.
     std::set<wxString> m_staleTold;

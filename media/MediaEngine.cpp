@@ -5,11 +5,12 @@
 namespace
 {
 
-// Everything a sender or a receiver makes.
+// Everything a sender (with its recordings and playbacks) or a receiver makes.
 const char* const CallElements[] = {
     "webrtcbin", "dtlsdec", "nicesrc", "videotestsrc", "textoverlay", "imagefreeze", "v4l2src", "videoconvert",
     "videoscale", "videorate", "capsfilter", "queue", "input-selector", "vp8enc", "rtpvp8pay",
-    "rtpvp8depay", "vp8dec", "appsink", "fakesink",
+    "rtpvp8depay", "vp8dec", "appsink", "fakesink", "tee", "webmmux", "filesink", "filesrc",
+    "matroskademux", "clocksync",
 };
 
 // The certificate belongs to the process: GStreamer's DTLS elements make it

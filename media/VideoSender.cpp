@@ -1,6 +1,8 @@
 #include "media/VideoSender.h"
 
 #include "media/MediaEngine.h"
+#include "media/PlaybackBranch.h"
+#include "media/RecordingBranch.h"
 #include "media/WebRtcPeer.h"
 
 #include <gst/video/video.h>
@@ -81,33 +83,57 @@ RgbColour VideoSender::PatternColour(int camera)
 
 void VideoSender::Start()
 {
+    Run(true);
+}
+
+void VideoSender::StartWithoutCall()
+{
+    Run(false);
+}
+
+void VideoSender::Run(bool withCall)
+{
     if ( m_peer )
         return;
-    MediaCallHooks peerHooks = m_hooks;
-    // The encoder's first key frame went out before anyone could decode it.
-    peerHooks.connected = [this]
+    if ( withCall )
     {
-        ForceKeyFrame();
-        CallHook(m_hooks.connected);
-    };
-    m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
+        MediaCallHooks peerHooks = m_hooks;
+        // The encoder's first key frame went out before anyone could decode it.
+        peerHooks.connected = [this]
+        {
+            ForceKeyFrame();
+            CallHook(m_hooks.connected);
+        };
+        m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
+    }
+    else
+    {
+        MediaCallHooks peerHooks;
+        peerHooks.failed = m_hooks.failed;
+        m_peer = std::make_unique<WebRtcPeer>(std::move(peerHooks));
+    }
     m_peer->SetErrorClaim([this](GstObject* source, const std::string& reason)
     {
         return ClaimError(source, reason);
     });
-    if ( !m_peer->WebRtc() || !BuildPipeline() )
+    if ( (withCall && !m_peer->WebRtc()) || !BuildPipeline() )
         return; // the peer has failed the call
     m_peer->Play();
-    m_peer->CreateOffer();
+    if ( withCall )
+        m_peer->CreateOffer();
 }
 
+// The branches need the pipeline: they go first.
 void VideoSender::Stop()
 {
+    StopRecording();
+    m_playback.reset();
     m_peer.reset();
     m_cameras = {};
     m_selector = nullptr;
     m_encoder = nullptr;
-    m_alive = std::make_shared<char>(); // camera reports still queued are void
+    m_tee = nullptr;
+    m_alive = std::make_shared<char>(); // reports still queued are void
 }
 
 void VideoSender::SetAnswer(const SessionDescription& answer)
@@ -127,11 +153,11 @@ bool VideoSender::BuildPipeline()
     GstElement* pipeline = m_peer->Pipeline();
     m_selector = gst_element_factory_make("input-selector", nullptr);
     m_encoder = gst_element_factory_make("vp8enc", nullptr);
-    GstElement* payloader = gst_element_factory_make("rtpvp8pay", nullptr);
-    if ( !m_selector || !m_encoder || !payloader )
+    m_tee = gst_element_factory_make("tee", nullptr);
+    if ( !m_selector || !m_encoder || !m_tee )
     {
-        DiscardElements({ m_selector, m_encoder, payloader });
-        m_selector = m_encoder = nullptr;
+        DiscardElements({ m_selector, m_encoder, m_tee });
+        m_selector = m_encoder = m_tee = nullptr;
         m_peer->Fail("GStreamer lacks the VP8 encoder or the input selector");
         return false;
     }
@@ -141,10 +167,35 @@ bool VideoSender::BuildPipeline()
     g_object_set(m_encoder, "deadline", G_GINT64_CONSTANT(1),
                  "target-bitrate", m_settings.bitrateKbps * 1000,
                  "keyframe-max-dist", m_settings.framerate * KeyFrameSeconds, nullptr);
+    // The encoded stream goes to the call and to a recording, either of
+    // which may be missing.
+    g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), m_selector, m_encoder, m_tee, nullptr);
+    gst_element_link_many(m_selector, m_encoder, m_tee, nullptr);
+    if ( m_peer->WebRtc() && !LinkToCall() )
+        return false;
+
+    for ( int camera = 1; camera <= VideoSenderSettings::CameraCount; ++camera )
+        if ( !AddCamera(camera) )
+            return false;
+    g_object_set(m_selector, "active-pad", m_cameras[m_selected - 1].selectorPad, nullptr);
+    return true;
+}
+
+bool VideoSender::LinkToCall()
+{
+    GstElement* queue = gst_element_factory_make("queue", nullptr);
+    GstElement* payloader = gst_element_factory_make("rtpvp8pay", nullptr);
+    if ( !queue || !payloader )
+    {
+        DiscardElements({ queue, payloader });
+        m_peer->Fail("GStreamer lacks the VP8 payloader");
+        return false;
+    }
     g_object_set(payloader, "pt", VideoPayloadType, nullptr);
     gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
-    gst_bin_add_many(GST_BIN(pipeline), m_selector, m_encoder, payloader, nullptr);
-    gst_element_link_many(m_selector, m_encoder, payloader, nullptr);
+    gst_bin_add_many(GST_BIN(m_peer->Pipeline()), queue, payloader, nullptr);
+    gst_element_link_many(m_tee, queue, payloader, nullptr);
 
     GstPadPtr webrtcInput(gst_element_request_pad_simple(m_peer->WebRtc(), "sink_%u"));
     GstPadPtr payloaderOutput(gst_element_get_static_pad(payloader, "src"));
@@ -165,11 +216,6 @@ bool VideoSender::BuildPipeline()
                      "codec-preferences", vp8.get(), nullptr);
         gst_object_unref(transceiver);
     }
-
-    for ( int camera = 1; camera <= VideoSenderSettings::CameraCount; ++camera )
-        if ( !AddCamera(camera) )
-            return false;
-    g_object_set(m_selector, "active-pad", m_cameras[m_selected - 1].selectorPad, nullptr);
     return true;
 }
 
@@ -300,6 +346,16 @@ GstElement* VideoSender::MakePatternSource(int camera) const
 
 bool VideoSender::ClaimError(GstObject* source, const std::string& reason)
 {
+    if ( m_recording && m_recording->Holds(source) )
+    {
+        MainLoopPoster(m_alive).Post([this, reason] { CallHook(m_hooks.recordingFailed, reason); });
+        return true;
+    }
+    if ( m_playback && m_playback->Holds(source) )
+    {
+        OnPlaybackEnded();
+        return true;
+    }
     for ( int camera = 1; camera <= VideoSenderSettings::CameraCount; ++camera )
     {
         const Camera& slot = m_cameras[camera - 1];
@@ -346,10 +402,75 @@ void VideoSender::SelectCamera(int camera)
     if ( camera < 1 || camera > VideoSenderSettings::CameraCount )
         return;
     m_selected = camera;
-    if ( !m_peer )
-        return;
-    g_object_set(m_selector, "active-pad", m_cameras[camera - 1].selectorPad, nullptr);
+    // A playback stays on until it ends; the camera comes then.
+    if ( m_peer && !m_playback )
+        ShowSelected();
+}
+
+void VideoSender::ShowSelected()
+{
+    g_object_set(m_selector, "active-pad", m_cameras[m_selected - 1].selectorPad, nullptr);
     ForceKeyFrame();
+}
+
+bool VideoSender::StartRecording(const std::string& path)
+{
+    if ( !m_tee )
+        return false;
+    StopRecording();
+    m_recording = std::make_unique<RecordingBranch>(m_peer->Pipeline(), m_tee, path);
+    ForceKeyFrame();
+    return true;
+}
+
+bool VideoSender::StopRecording()
+{
+    if ( !m_recording )
+        return false;
+    const bool whole = m_recording->Finish(std::chrono::seconds(2));
+    m_recording.reset();
+    return whole;
+}
+
+bool VideoSender::StartPlayback(const std::string& path)
+{
+    if ( !m_selector )
+        return false;
+    StopPlayback();
+    GstCapsPtr caps(CameraCaps());
+    // The branch switches to itself with its first frame, on its thread,
+    // and the encoder starts the recording's picture with a key frame. The
+    // end, from that thread too, counts only for this playback.
+    const unsigned playback = ++m_playbackCount;
+    const MainLoopPoster poster(m_alive);
+    m_playback = std::make_unique<PlaybackBranch>(m_peer->Pipeline(), m_selector, caps.get(), path,
+        [this] { ForceKeyFrame(); },
+        [this, poster, playback]
+        {
+            poster.Post([this, playback]
+            {
+                if ( playback == m_playbackCount )
+                    OnPlaybackEnded();
+            });
+        });
+    return true;
+}
+
+// The branch stops first, so that its thread cannot switch to it again.
+void VideoSender::StopPlayback()
+{
+    if ( !m_playback )
+        return;
+    m_playback.reset();
+    ShowSelected();
+}
+
+void VideoSender::OnPlaybackEnded()
+{
+    if ( !m_playback )
+        return;
+    StopPlayback();
+    MainLoopPoster(m_alive).Post([this] { CallHook(m_hooks.playbackEnded); });
 }
 
 // Asked of the encoder as a receiver's loss report would ask it.

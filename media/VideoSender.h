@@ -5,6 +5,9 @@
 // send-only WebRTC video stream. Switching cameras needs no renegotiation.
 // A camera whose device cannot be opened, or goes away, shows its own test
 // pattern instead (a solid colour with its number), and the owner is told.
+// The encoded stream can be written to a file as it goes (a recording), and
+// a recording can be played in place of the cameras; both also run without
+// a call, in the same pipeline without its call's end.
 
 #include "media/MediaCall.h"
 
@@ -13,6 +16,8 @@
 #include <memory>
 #include <string>
 
+class PlaybackBranch;
+class RecordingBranch;
 class WebRtcPeer;
 typedef struct _GstElement GstElement;
 typedef struct _GstObject GstObject;
@@ -37,6 +42,11 @@ struct VideoSenderHooks : MediaCallHooks
 {
     // That camera shows its test pattern from now on; the owner reports it offline.
     std::function<void(int camera, const std::string& reason)> cameraFailed;
+    // The recording's file cannot be written; it is finished as far as it goes.
+    std::function<void(const std::string& reason)> recordingFailed;
+    // The recording played has come to its end, or cannot be played; the
+    // selected camera is shown again.
+    std::function<void()> playbackEnded;
 };
 
 class VideoSender
@@ -52,13 +62,30 @@ public:
     // Starts the cameras and makes the offer (the description hook), then
     // the local candidates. Camera 1 is selected.
     void Start();
+    // Starts the cameras for a recording or playback while no call runs.
+    void StartWithoutCall();
     void SetAnswer(const SessionDescription& answer);
     void AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate);
     // 1..4; the receiver gets a key frame of the new camera at once.
     void SelectCamera(int camera);
     int SelectedCamera() const { return m_selected; }
-    // Ends the call; the sender can be destroyed or left alone.
+    // Ends the call; the sender can be destroyed or left alone. A
+    // recording is finished first.
     void Stop();
+
+    // Writes the encoded video to the file from a key frame, forced now.
+    // False when the sender does not run.
+    bool StartRecording(const std::string& path);
+    // Ends the file properly (its duration and index written), waiting for
+    // that a moment at most. True when the file was finished whole.
+    bool StopRecording();
+    bool IsRecording() const { return m_recording != nullptr; }
+    // The recording, a WebM file of VP8, goes out in place of the selected
+    // camera until its end (the playbackEnded hook) or StopPlayback, with a
+    // key frame at each switch. False when the sender does not run.
+    bool StartPlayback(const std::string& path);
+    void StopPlayback();
+    bool IsPlaying() const { return m_playback != nullptr; }
 
     // The solid colour of a camera's test pattern.
     static RgbColour PatternColour(int camera);
@@ -76,7 +103,9 @@ private:
         bool usesDevice = false;
     };
 
+    void Run(bool withCall);
     bool BuildPipeline();
+    bool LinkToCall();
     GstElement* MakeCameraSource(int camera, std::string* failure);
     GstElement* MakeDeviceSource(int camera, const std::string& device, std::string* failure);
     GstCaps* CameraCaps() const;
@@ -85,6 +114,8 @@ private:
     void ReplaceWithPattern(int camera, const std::string& reason);
     bool ClaimError(GstObject* source, const std::string& reason);
     void ForceKeyFrame();
+    void ShowSelected();
+    void OnPlaybackEnded();
     void ReportCameraFailed(int camera, const std::string& reason);
 
     VideoSenderSettings m_settings;
@@ -94,6 +125,10 @@ private:
     std::array<Camera, VideoSenderSettings::CameraCount> m_cameras;
     GstElement* m_selector = nullptr;
     GstElement* m_encoder = nullptr;
+    GstElement* m_tee = nullptr;
+    std::unique_ptr<RecordingBranch> m_recording;
+    std::unique_ptr<PlaybackBranch> m_playback;
+    unsigned m_playbackCount = 0;
     int m_selected = 1;
     bool m_started = false;
 };

@@ -50,6 +50,15 @@ WebRtcPeer::WebRtcPeer(const IceSettings& ice, MediaCallHooks hooks)
     gst_util_set_object_arg(G_OBJECT(m_webrtc), "bundle-policy", "max-bundle");
     ApplyIceSettings(ice);
     ConnectSignals();
+    WatchBus();
+}
+
+WebRtcPeer::WebRtcPeer(MediaCallHooks hooks)
+    : m_hooks(std::move(hooks)),
+      m_pipeline(gst_pipeline_new(nullptr))
+{
+    gst_object_ref_sink(m_pipeline.get());
+    WatchBus();
 }
 
 WebRtcPeer::~WebRtcPeer()
@@ -93,6 +102,10 @@ void WebRtcPeer::ConnectSignals()
     g_signal_connect_data(m_webrtc, "notify::connection-state", G_CALLBACK(OnConnectionStateNotify),
                           PeerTarget::New(this, m_alive), PeerTarget::DeleteOfClosure,
                           GConnectFlags(0));
+}
+
+void WebRtcPeer::WatchBus()
+{
     GstBusPtr bus(gst_element_get_bus(m_pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), OnBusSync, PeerTarget::New(this, m_alive),
                              PeerTarget::Delete);
@@ -126,7 +139,7 @@ void WebRtcPeer::Ask(const char* action, gpointer argument, GstPromiseChangeFunc
 
 void WebRtcPeer::CreateOffer()
 {
-    if ( m_failed || m_step != Step::Idle )
+    if ( m_failed || !m_webrtc || m_step != Step::Idle )
         return;
     m_step = Step::CreatingOffer;
     Ask("create-offer", nullptr, OnDescriptionCreated);
@@ -134,7 +147,7 @@ void WebRtcPeer::CreateOffer()
 
 void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, bool isOffer)
 {
-    if ( m_failed || m_step != Step::Idle || m_remoteSet )
+    if ( m_failed || !m_webrtc || m_step != Step::Idle || m_remoteSet )
         return;
     GstSDPMessage* sdp = nullptr;
     try

@@ -26,6 +26,9 @@ public:
     using ErrorClaim = std::function<bool(GstObject* source, const std::string& reason)>;
 
     WebRtcPeer(const IceSettings& ice, MediaCallHooks hooks);
+    // The pipeline alone, without webrtcbin: the cameras of a recording or
+    // playback that runs while no call does. Only the failed hook is called.
+    explicit WebRtcPeer(MediaCallHooks hooks);
     // Stops the pipeline (that waits only for its threads to stop) and drops
     // every callback still queued.
     ~WebRtcPeer();
@@ -34,6 +37,7 @@ public:
     WebRtcPeer& operator=(const WebRtcPeer&) = delete;
 
     GstElement* Pipeline() const { return m_pipeline.get(); }
+    // Null without a call.
     GstElement* WebRtc() const { return m_webrtc; }
     void SetErrorClaim(ErrorClaim claim) { m_claim = std::move(claim); }
 
@@ -56,6 +60,7 @@ private:
     void ApplyIceSettings(const IceSettings& ice);
     void Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied);
     void ConnectSignals();
+    void WatchBus();
     void SetLocalDescription(GstWebRTCSessionDescription* description);
     void OnLocalDescriptionSet();
     void OnRemoteDescriptionSet();

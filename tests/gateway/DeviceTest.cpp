@@ -239,3 +239,36 @@ TEST(DeviceTest, ALinkThatDropsTakesEverythingInFlightWithIt)
 }
 
 } // anonymous namespace
+
+// A host that records for real ends recordings and playbacks itself: the
+// device keeps no simulated times, tells whoever started one why it ended,
+// after the reply that started it, and has nothing to stop afterwards.
+TEST(DeviceTest, AHostThatEndsMediaItselfIsTheOneWhoSaysWhen)
+{
+    FakeHost host;
+    DeviceSettings settings = QuickSettings();
+    settings.hostEndsMedia = true;
+    settings.sdCard = DeviceSdCard::FillsUp;
+    settings.sdFullAfterMs = 10;
+    settings.recordLimitMs = 20;
+    GatewayDevice device(host, settings);
+
+    device.OnCommand("bob", "record");
+    host.Advance(1000);
+    EXPECT_EQ((Lines{ "record 0", "bob: Record Sent" }), host.Take()) << "no simulated card filling up";
+
+    device.MediaEnded("SD Card Full or Write SD Card Error. Stop Recording...");
+    device.OnCommand("bob", "stop");
+    host.Advance(1000);
+    EXPECT_EQ((Lines{ "bob: SD Card Full or Write SD Card Error. Stop Recording...", "bob: Nothing to Stop" }),
+              host.Take());
+
+    device.OnCommand("bob", "play");
+    device.MediaEnded("Video Playback Finished");
+    host.Advance(1000);
+    EXPECT_EQ((Lines{ "play 0", "bob: Play Sent", "bob: Video Playback Finished" }), host.Take())
+        << "the end comes after the start";
+    device.MediaEnded("Video Playback Finished");
+    host.Advance(1000);
+    EXPECT_EQ(Lines{}, host.Take()) << "nothing runs: nothing ends";
+}

@@ -123,12 +123,25 @@ TEST_F(GatewayConfigTest, LeftOutSettingsKeepTheDevicesDefaults)
     for ( const DeviceSettingNames::Delay& delay : DeviceSettingNames::Delays )
         EXPECT_EQ(defaults.*delay.field, config.device.*delay.field) << delay.name;
     EXPECT_TRUE(config.commands.empty());
+    EXPECT_TRUE(config.storage.folder.empty()) << "the SD card is simulated";
     EXPECT_TRUE(config.xmpp.passwordFile.empty());
     // Every camera its test pattern, 640x480 at 15 frames a second and 500 kbit/s.
     EXPECT_EQ((std::array<wxString, 4>{}), config.video.devices);
     EXPECT_EQ((std::vector<int>{ 640, 480, 15, 500 }), (std::vector<int>{ config.video.width, config.video.height,
                                                                          config.video.framerate,
                                                                          config.video.bitrateKbps }));
+}
+
+TEST_F(GatewayConfigTest, RealStorageGivesItsFolderAndLimits)
+{
+    const std::string storage = std::string(Account) + "[Storage]\nfolder = /srv/recordings\n";
+    const GatewayConfig withLimits = ReadGatewayConfig(Write(storage + "limit_mb = 2048\nrecord_limit_minutes = 30\n"));
+    EXPECT_EQ("/srv/recordings", withLimits.storage.folder);
+    EXPECT_EQ(2048, withLimits.storage.limitMb);
+    EXPECT_EQ(30, withLimits.storage.recordLimitMinutes);
+    const GatewayConfig defaults = ReadGatewayConfig(Write(storage));
+    EXPECT_EQ(0, defaults.storage.limitMb) << "only the disk's free space";
+    EXPECT_EQ(120, defaults.storage.recordLimitMinutes);
 }
 
 TEST_F(GatewayConfigTest, TheShippedExampleIsValid)
@@ -149,15 +162,26 @@ TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
     const std::pair<std::string, std::string> cases[] = {
         { account + "colour = red\n", "FILE: colour: unknown key in [Gateway]" },
         { account + "[Camera]\nzoom = 2\n",
-          "FILE: [Camera]: unknown group (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
+          "FILE: [Camera]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
         { account + "[Gateway/extra]\na = b\n",
-          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
+          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
         { "stray = 1\n" + account,
-          "FILE: stray: a setting outside the groups (the groups are [Gateway], [Commands], [Cameras] and [Video])" },
+          "FILE: stray: a setting outside the groups (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
         { account + "[Cameras]\n5 = /dev/video4\n", "FILE: [Cameras] 5: unknown key in [Cameras]" },
         { account + "[Cameras]\n2 =\n", "FILE: [Cameras] 2: is empty (leave the key out for the test pattern)" },
         { account + "[Video]\nlatency_ms = 50\n", "FILE: [Video] latency_ms: unknown key in [Video]" },
         { account + "[Video]\nframerate = 0\n", "FILE: [Video] framerate: \"0\" is not a whole number from 1 to 60" },
+        { account + "[Storage]\nfolder = /srv/rec\nquota = 5\n", "FILE: [Storage] quota: unknown key in [Storage]" },
+        { account + "[Storage]\nfolder = recordings\n", "FILE: [Storage] folder: \"recordings\" is not an absolute path" },
+        { account + "[Storage]\nlimit_mb = 100\n", "FILE: [Storage] limit_mb: needs [Storage] folder" },
+        { account + "[Storage]\nfolder = /srv/rec\nlimit_mb = 0\n",
+          "FILE: [Storage] limit_mb: \"0\" is not a whole number from 1 to 100000000" },
+        { account + "[Storage]\nfolder = /srv/rec\nrecord_limit_minutes = 1441\n",
+          "FILE: [Storage] record_limit_minutes: \"1441\" is not a whole number from 1 to 1440" },
+        { account + "sd_card = present\n[Storage]\nfolder = /srv/rec\n",
+          "FILE: sd_card: is for a simulated SD card; leave it out with [Storage] folder" },
+        { account + "record_limit_ms = 1000\n[Storage]\nfolder = /srv/rec\n",
+          "FILE: record_limit_ms: is for a simulated SD card; leave it out with [Storage] folder" },
         { account + "[Commands]\nzoom = camctl zoom\n", "FILE: [Commands] zoom: unknown key in [Commands]" },
         { account + "[Commands]\nrecord = sdctl \"start\n", "FILE: [Commands] record: the quote \" is not closed" },
         { account + "[Commands]\nplay =\n",

@@ -2,8 +2,10 @@
 // its test patterns calls its owner, whose XMPP client (the panel's) takes
 // the call's video into a sink of the test's; a camera switch shows at once,
 // and hanging up ends the call at the gateway. Both ends try the STUN and
-// TURN servers that their XMPP server offers.
+// TURN servers that their XMPP server offers. A recording of the call's
+// camera plays back in the call in place of the live camera.
 
+#include "media/RecordingFile.h"
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "xmpp/GatewayProcess.h"
@@ -14,6 +16,9 @@
 #include "media/VideoSender.h"
 #include "messaging/xmpp/XmppClient.h"
 
+
+#include <wx/dir.h>
+#include <wx/filename.h>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -32,6 +37,7 @@
 #include <set>
 #include <sstream>
 
+using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
 using TestingSupport::FileText;
 using TestingSupport::TempDir;
@@ -188,70 +194,178 @@ bool Near(const std::optional<RgbColour>& colour, const RgbColour& expected)
            && close(colour->blue, expected.blue);
 }
 
-TEST(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
+// The real gateway on a private server, with its owner's client taking the
+// call into a TestDisplay.
+class GatewayVideoTest : public ::testing::Test
 {
-    // Nobody answers at the servers offered: the call finds its way on the
-    // host candidates all the same.
-    StunRecorder stun, turn;
-    ASSERT_TRUE(stun.Port() && turn.Port());
-    XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" } },
-                      { wxString::Format("{ type='stun', transport='udp', host='%s', port=%u }, "
-                                         "{ type='turn', transport='udp', host='%s', port=%u, username='vantor', "
-                                         "secret='turn-key' }",
-                                         OwnAddress(), stun.Port(), OwnAddress(), turn.Port()) });
-    ASSERT_TRUE(server.IsRunning());
-    TempDir dir;
-    const wxString password = dir.Write("password", "gate-pw\n");
-    chmod(password.utf8_str(), 0600);
-    const wxString config = dir.Write("gateway.conf",
-        "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = " + std::to_string(server.Port()) + "\n"
-        "cafile = " + server.CaFile().utf8_string() + "\npassword_file = " + password.utf8_string() + "\n"
-        "owners = owner@localhost\ncameras_online = 15\ngreeting_delay_ms = 0\ngreeting_repeat_ms = 0\n"
-        "reply_delay_ms = 0\n[Video]\nwidth = 320\nheight = 240\n");
-    const wxString output = dir.File("output");
-    const wxString log = dir.File("gateway.log");
-    GatewayProcess gateway({ "--config", config.utf8_string(), "--log", log.utf8_string() }, output);
-    ASSERT_TRUE(gateway.Started());
+protected:
+    // Nobody answers at the STUN and TURN servers offered: calls find their
+    // way on the host candidates all the same.
+    GatewayVideoTest()
+        : m_server({ { "gate", "gate-pw" }, { "owner", "owner-pw" } },
+                   { wxString::Format("{ type='stun', transport='udp', host='%s', port=%u }, "
+                                      "{ type='turn', transport='udp', host='%s', port=%u, username='vantor', "
+                                      "secret='turn-key' }",
+                                      OwnAddress(), m_stun.Port(), OwnAddress(), m_turn.Port()) })
+    {
+    }
 
-    MediaEngine media; // as the program has one from its start
-    auto display = std::make_shared<TestDisplay>();
-    XmppAccount account;
-    account.jid = "owner@localhost";
-    account.host = "127.0.0.1";
-    account.port = server.Port();
-    account.cafile = server.CaFile().utf8_string();
-    XmppClientHooks hooks;
-    hooks.askUser = [](const wxString&) { return true; };
-    hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
-    hooks.openVideo = [display](const wxString&) { return display; };
-    auto owner = XmppClient::Create(account, "owner-pw", hooks);
-    owner->Attach(ClientProtocolVersion, false);
+    // Starts the gateway with more settings and signs its owner in; the call
+    // then shows camera 1.
+    void Start(const std::string& more)
+    {
+        ASSERT_TRUE(m_server.IsRunning());
+        const wxString password = m_dir.Write("password", "gate-pw\n");
+        chmod(password.utf8_str(), 0600);
+        const wxString config = m_dir.Write("gateway.conf",
+            "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = " + std::to_string(m_server.Port()) + "\n"
+            "cafile = " + m_server.CaFile().utf8_string() + "\npassword_file = " + password.utf8_string() + "\n"
+            "owners = owner@localhost\ncameras_online = 15\ngreeting_delay_ms = 0\ngreeting_repeat_ms = 0\n"
+            "reply_delay_ms = 0\n" + more);
+        m_gateway = std::make_unique<GatewayProcess>(
+            std::vector<std::string>{ "--config", config.utf8_string(), "--log", m_log.utf8_string() }, m_output);
+        ASSERT_TRUE(m_gateway->Started());
 
-    // The gateway greets, calls, the client answers: the video shows camera 1.
-    ASSERT_TRUE(RunLoopUntil([&] { return display->shown; }, 30000)) << FileText(output);
-    EXPECT_TRUE(RunLoopUntil([&] { return Near(display->Colour(), VideoSender::PatternColour(1)); }, 5000))
-        << "camera 1's picture did not come";
+        XmppAccount account;
+        account.jid = "owner@localhost";
+        account.host = "127.0.0.1";
+        account.port = m_server.Port();
+        account.cafile = m_server.CaFile().utf8_string();
+        XmppClientHooks hooks;
+        hooks.askUser = [](const wxString&) { return true; };
+        hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
+        hooks.openVideo = [display = m_display](const wxString&) { return display; };
+        m_owner = XmppClient::Create(account, "owner-pw", hooks);
+        m_owner->Attach(ClientProtocolVersion, false);
+
+        // The gateway greets, calls, the client answers: the video shows camera 1.
+        ASSERT_TRUE(RunLoopUntil([&] { return m_display->shown; }, 30000)) << FileText(m_output);
+        ASSERT_TRUE(Shows(1, 5000)) << "camera 1's picture did not come";
+    }
+
+    void Send(const wxString& command) { m_owner->CreateChatWith("gate@localhost")->SendMessage(command); }
+
+    bool Shows(int camera, int timeoutMs)
+    {
+        return RunLoopUntil([&] { return Near(m_display->Colour(), VideoSender::PatternColour(camera)); }, timeoutMs);
+    }
+
+    // The gateway's log has it telling its owner that.
+    bool Told(const wxString& reply, int timeoutMs = 10000)
+    {
+        return RunLoopUntil([&] { return FileText(m_log).Contains("\tsent\towner@localhost\t" + reply + "\n"); },
+                            timeoutMs);
+    }
+
+    StunRecorder m_stun, m_turn;
+    XmppServer m_server;
+    TempDir m_dir;
+    const wxString m_output = m_dir.File("output");
+    const wxString m_log = m_dir.File("gateway.log");
+    MediaEngine m_media; // as the program has one from its start
+    std::shared_ptr<TestDisplay> m_display = std::make_shared<TestDisplay>();
+    std::unique_ptr<GatewayProcess> m_gateway;
+    std::shared_ptr<XmppClient> m_owner;
+};
+
+TEST_F(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
+{
+    Start("[Video]\nwidth = 320\nheight = 240\n");
 
     // Each end was given the servers that its XMPP server offered.
+    ASSERT_TRUE(m_stun.Port() && m_turn.Port());
     const auto asked = [](StunRecorder& server, unsigned method, pid_t pid)
     {
         return RunLoopUntil([&] { return server.Heard(method, UdpPortsOf(pid)); }, 5000);
     };
-    EXPECT_TRUE(asked(stun, StunRecorder::Binding, getpid())) << "the panel did not try the STUN server";
-    EXPECT_TRUE(asked(turn, StunRecorder::Allocate, getpid())) << "the panel did not try the TURN server";
-    EXPECT_TRUE(asked(stun, StunRecorder::Binding, gateway.Pid())) << "the gateway did not try the STUN server";
-    EXPECT_TRUE(asked(turn, StunRecorder::Allocate, gateway.Pid())) << "the gateway did not try the TURN server";
+    EXPECT_TRUE(asked(m_stun, StunRecorder::Binding, getpid())) << "the panel did not try the STUN server";
+    EXPECT_TRUE(asked(m_turn, StunRecorder::Allocate, getpid())) << "the panel did not try the TURN server";
+    EXPECT_TRUE(asked(m_stun, StunRecorder::Binding, m_gateway->Pid())) << "the gateway did not try the STUN server";
+    EXPECT_TRUE(asked(m_turn, StunRecorder::Allocate, m_gateway->Pid()))
+        << "the gateway did not try the TURN server";
 
-    owner->CreateChatWith("gate@localhost")->SendMessage("cam3");
-    EXPECT_TRUE(RunLoopUntil([&] { return Near(display->Colour(), VideoSender::PatternColour(3)); }, 2000))
-        << "camera 3's picture did not come within the time";
+    Send("cam3");
+    EXPECT_TRUE(Shows(3, 2000)) << "camera 3's picture did not come within the time";
 
     // Hanging up ends the call at the gateway.
-    display->closedByUser();
-    EXPECT_TRUE(display->ended);
-    EXPECT_TRUE(RunLoopUntil([&] { return FileText(log).Contains("\tvideo\towner@localhost\tended: success"); },
-                             10000)) << FileText(log);
-    EXPECT_EQ(0, gateway.Terminate(std::chrono::seconds(5)));
+    m_display->closedByUser();
+    EXPECT_TRUE(m_display->ended);
+    EXPECT_TRUE(RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
+                             10000)) << FileText(m_log);
+    EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
+}
+
+// Camera 2 is recorded from the call; camera 1 has no recording, so "play"
+// shows camera 2's, in the call, until its end, then camera 1 again.
+TEST_F(GatewayVideoTest, ARecordingPlaysInTheCallInPlaceOfTheCamera)
+{
+    const wxString folder = m_dir.File("recordings");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + folder.utf8_string() + "\n");
+
+    Send("cam2");
+    ASSERT_TRUE(Shows(2, 2000));
+    Send("record");
+    ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    RunLoopFor(2500);
+    Send("stop");
+    ASSERT_TRUE(Told("Stop Sent")) << FileText(m_log);
+
+    wxString name;
+    ASSERT_TRUE(wxDir(folder).GetFirst(&name));
+    EXPECT_TRUE(name.StartsWith("cam2-") && name.EndsWith(".webm")) << name;
+    const RecordingFile file = ReadRecordingFile(folder + "/" + name);
+    ASSERT_TRUE(file.opens);
+    EXPECT_TRUE(file.seekable);
+    EXPECT_GE(file.duration.count(), 1500);
+    EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(2)));
+
+    Send("cam1");
+    ASSERT_TRUE(Shows(1, 2000));
+    Send("play");
+    ASSERT_TRUE(Told("Play Sent")) << FileText(m_log);
+    EXPECT_TRUE(Shows(2, 2000)) << "the recording is not shown";
+    EXPECT_TRUE(Told("Video Playback Finished")) << FileText(m_log);
+    EXPECT_TRUE(Shows(1, 2000)) << "the camera did not come back";
+    EXPECT_FALSE(m_display->ended) << "the call went on throughout";
+    EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
+}
+
+// The recording outlives the call: its cameras run on for it, into a file
+// of its own; both files are whole.
+TEST_F(GatewayVideoTest, ARecordingGoesOnAfterTheCallEnds)
+{
+    const wxString folder = m_dir.File("recordings");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + folder.utf8_string() + "\n");
+
+    Send("cam2");
+    ASSERT_TRUE(Shows(2, 2000));
+    Send("record");
+    ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    RunLoopFor(1500);
+    m_display->closedByUser();
+    ASSERT_TRUE(RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
+                             10000)) << FileText(m_log);
+    RunLoopFor(1500);
+    Send("stop");
+    ASSERT_TRUE(Told("Stop Sent")) << FileText(m_log);
+
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for ( bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name) )
+        names.push_back(name);
+    ASSERT_EQ(2u, names.size());
+    for ( const wxString& recording : names )
+    {
+        EXPECT_TRUE(recording.StartsWith("cam2-") && recording.EndsWith(".webm")) << recording;
+        const RecordingFile file = ReadRecordingFile(folder + "/" + recording);
+        EXPECT_TRUE(file.opens && file.seekable) << recording;
+        EXPECT_GE(file.duration.count(), 500) << recording;
+        EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(2))) << recording;
+    }
+    EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
 }
 
 } // anonymous namespace

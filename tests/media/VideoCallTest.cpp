@@ -6,8 +6,10 @@
 #include "media/VideoReceiver.h"
 #include "media/VideoSender.h"
 
+#include "media/RecordingFile.h"
 #include "support/EventLoop.h"
 #include "support/InputBarrier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,7 @@ struct Call
     bool answered = false;
     bool connected = false;
     bool firstFrame = false;
+    int playbacksEnded = 0;
     SessionDescription answer;
     std::vector<std::pair<int, std::string>> cameraFailures;
     std::vector<std::string> failures;
@@ -95,6 +98,8 @@ struct Call
             whenConnected();
         };
         senderHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
+        senderHooks.recordingFailed = [this](const std::string& reason) { failures.push_back(reason); };
+        senderHooks.playbackEnded = [this] { ++playbacksEnded; };
 
         VideoReceiverSettings receiverSettings;
         receiverSettings.ice = Loopback();
@@ -311,4 +316,63 @@ TEST_F(VideoCallTest, AHookMayEndTheCall)
     EXPECT_TRUE(InputBarrier());
     EXPECT_FALSE(call.firstFrame);
     EXPECT_TRUE(call.failures.empty());
+}
+
+// The call's own encoded stream is written while the call goes on; played
+// back, the recording replaces the camera in the same call at its own pace,
+// and the camera comes back at its end.
+TEST_F(VideoCallTest, ARecordingOfTheCallIsWholeAndPlaysBackInPlaceOfTheCamera)
+{
+    TempDir dir;
+    const wxString path = dir.File("cam2.webm");
+    VideoSenderSettings small;
+    small.width = 160;
+    small.height = 120;
+    Call call;
+    call.Start(small);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000)) << ::testing::PrintToString(call.failures);
+    call.sender->SelectCamera(2);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.Shows(2); }, 2000));
+
+    ASSERT_TRUE(call.sender->StartRecording(path.utf8_string()));
+    RunLoopFor(2000);
+    EXPECT_TRUE(call.sender->StopRecording());
+    EXPECT_FALSE(call.sender->IsRecording());
+    const RecordingFile file = ReadRecordingFile(path);
+    ASSERT_TRUE(file.opens);
+    EXPECT_TRUE(file.seekable);
+    EXPECT_GE(file.duration.count(), 1500);
+    EXPECT_LE(file.duration.count(), 2500);
+    EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(2)));
+
+    call.sender->SelectCamera(1);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+    const Clock::time_point playing = Clock::now();
+    ASSERT_TRUE(call.sender->StartPlayback(path.utf8_string()));
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(2); }, 1000));
+    ASSERT_TRUE(RunLoopUntil([&] { return call.playbacksEnded == 1; }, 5000));
+    EXPECT_GE(MillisecondsSince(playing), 1500) << "played faster than recorded";
+    EXPECT_FALSE(call.sender->IsPlaying());
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 1000));
+    EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+}
+
+// With no call, the cameras run for the recording alone.
+TEST_F(VideoCallTest, WithoutACallTheSelectedCameraIsRecorded)
+{
+    TempDir dir;
+    const wxString path = dir.File("cam3.webm");
+    VideoSenderSettings small;
+    small.width = 160;
+    small.height = 120;
+    VideoSender sender(small, VideoSenderHooks());
+    sender.SelectCamera(3);
+    sender.StartWithoutCall();
+    ASSERT_TRUE(sender.StartRecording(path.utf8_string()));
+    RunLoopFor(1000);
+    EXPECT_TRUE(sender.StopRecording());
+    const RecordingFile file = ReadRecordingFile(path);
+    ASSERT_TRUE(file.opens);
+    EXPECT_GE(file.duration.count(), 500);
+    EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(3)));
 }

@@ -23,7 +23,7 @@ public:
     pid_t Pid() const { return m_pid; }
     // Sends SIGTERM, then waits.
     int Terminate(std::chrono::milliseconds within);
-    // Ends it with SIGKILL, as a power cut would, and reaps it.
+    // SIGKILL, as a crash or a power cut would end it: nothing is finished.
     void Kill();
     // The exit status, or -1 when the program did not end by itself within the time.
     int Wait(std::chrono::milliseconds within);

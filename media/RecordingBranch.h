@@ -1,0 +1,56 @@
+#pragma once
+
+// A branch of the sender's pipeline that writes the encoded video to a WebM
+// file: it hangs off the tee after the encoder (so a recording costs no
+// second encoder) and starts at a key frame. Clusters of at most a second
+// are written as they are made, so a file cut off by a crash keeps all but
+// its last second; a file that is finished gets its duration and index
+// through EOS in the muxer.
+
+#include <gst/gst.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class RecordingBranch
+{
+public:
+    // Added to the pipeline, linked to a new pad of the tee, and started;
+    // the frames before the next key frame are left out.
+    RecordingBranch(GstElement* pipeline, GstElement* tee, const std::string& path);
+    // Leaves the pipeline; the file is finished first unless it was.
+    ~RecordingBranch();
+
+    RecordingBranch(const RecordingBranch&) = delete;
+    RecordingBranch& operator=(const RecordingBranch&) = delete;
+
+    // Whether the element is one of the branch's (an error it posted).
+    bool Holds(GstObject* element) const;
+    // Ends the file: EOS goes through the muxer, which writes the duration
+    // and the index; waits for that at most `within` (a file on a stalled
+    // disk is left as it is). True when the file was finished whole.
+    bool Finish(std::chrono::milliseconds within);
+
+private:
+    // Shared with the probes, which may outlive the branch on a stalled disk.
+    struct Ending
+    {
+        std::mutex mutex;
+        std::condition_variable written;
+        bool endWritten = false; // EOS reached the file
+    };
+
+    static GstPadProbeReturn EndWhenIdle(GstPad* teePad, GstPadProbeInfo* info, gpointer);
+    static GstPadProbeReturn NoteEndOfStream(GstPad* pad, GstPadProbeInfo* info, gpointer ending);
+
+    GstElement* m_pipeline;
+    GstElement* m_tee;
+    GstElement* m_bin = nullptr;
+    GstPad* m_teePad = nullptr;
+    std::shared_ptr<Ending> m_ending = std::make_shared<Ending>();
+    bool m_finishing = false;
+    bool m_whole = false;
+};
