@@ -51,7 +51,7 @@ protected:
             "[Gateway]\njid=gate@localhost\nhost=127.0.0.1\nport=%u\ncafile=%s\npassword_file=%s\n"
             "owners=panel@localhost\ncameras_online=5\nreply_delay_ms=0\npairing_delay_ms=50\n"
             "[Video]\nwidth=320\nheight=240\n",
-            s_server->Port(), s_server->CaFile(), PasswordFile("gate-pw"))).utf8_string());
+            s_server->Port(), s_server->CaFile(), PasswordFile("gate-pw")) + m_moreGatewayConfig).utf8_string());
         m_gatewayLog = m_dir.File("gateway.log");
         m_gatewayArguments = { "--config", gatewayConfig.utf8_string(), "--log", m_gatewayLog.utf8_string() };
         StartGateway();
@@ -166,6 +166,8 @@ protected:
     std::unique_ptr<GatewayProcess> m_gateway;
     // Whether the gateway's video shows in a window; else it is received unseen.
     bool m_showVideo = false;
+    // Groups for the gateway's configuration besides [Gateway] and [Video].
+    wxString m_moreGatewayConfig;
     std::vector<std::string> m_gatewayArguments;
     // What the gateway did (its --log).
     wxString m_gatewayLog;

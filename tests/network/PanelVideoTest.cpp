@@ -103,4 +103,45 @@ TEST_F(PanelVideoTest, AnotherContactsVideoIsDeclinedAndShowsNothing)
     EXPECT_FALSE(FindVideoWindow());
 }
 
+// The gateway records to a folder of its own; its owner commands it in chat.
+class PanelRecordingTest : public PanelVideoTest
+{
+protected:
+    PanelRecordingTest()
+    {
+        wxMkdir(m_dir.File("recordings"));
+        m_moreGatewayConfig = "[Storage]\nfolder=" + m_dir.File("recordings") + "\n";
+    }
+
+    void Command(MySkinFrame& panel, const wxString& command, const wxString& reply)
+    {
+        panel.GetConnection()->GetClient()->CreateChatWith("gate@localhost")->SendMessage(command);
+        EXPECT_TRUE(WaitForGatewayLog("\tsent\tpanel@localhost\t" + reply + "\n")) << command;
+    }
+};
+
+// A recording of camera 3 plays in the window in place of camera 1, which
+// comes back when it has played.
+TEST_F(PanelRecordingTest, ARecordingPlaysInTheWindowThenTheLiveCameraReturns)
+{
+    MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
+    ASSERT_TRUE(WaitUntilAttached());
+    VideoWindow* window = WaitForVideoWindow();
+    ASSERT_TRUE(window) << TestingSupport::FileText(m_gatewayLog);
+    ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
+
+    Click(panel->GetCameraButton(3));
+    ASSERT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 5000));
+    Command(*panel, "record", "Record Sent");
+    RunLoopUntil([] { return false; }, 2000);
+    Command(*panel, "stop", "Stop Sent");
+
+    Click(panel->GetCameraButton(1));
+    ASSERT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000));
+    Command(*panel, "play", "Play Sent");
+    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 5000)) << "the recording did not show";
+    EXPECT_TRUE(WaitForGatewayLog("\tsent\tpanel@localhost\tVideo Playback Finished\n"));
+    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000)) << "the live camera did not return";
+}
+
 } // anonymous namespace
