@@ -130,5 +130,4 @@ private:
     std::unique_ptr<PlaybackBranch> m_playback;
     unsigned m_playbackCount = 0;
     int m_selected = 1;
-    bool m_started = false;
 };

@@ -419,7 +419,7 @@ std::shared_ptr<VideoDisplay> MySkinFrame::OpenVideo(const wxString& gateway)
 void MySkinFrame::NameCameraInVideoWindows(int camera)
 {
     for ( wxWindow* window : wxTopLevelWindows )
-        if ( auto* video = wxDynamicCast(window, VideoWindow) )
+        if ( auto* video = dynamic_cast<VideoWindow*>(window) )
             video->SetCamera(camera);
 }
 

@@ -16,7 +16,7 @@ namespace TestingSupport
 inline VideoWindow* FindVideoWindow()
 {
     for ( wxWindow* window : wxTopLevelWindows )
-        if ( auto* video = wxDynamicCast(window, VideoWindow) )
+        if ( auto* video = dynamic_cast<VideoWindow*>(window) )
             if ( !video->IsBeingDeleted() )
                 return video;
     return nullptr;
