@@ -80,6 +80,10 @@ void MeasureSwitches(benchmark::State& state, Measure measure)
     Path path(sink);
     if ( !ShowsCameraOne(state, path, shown) )
         return;
+    // Measured once the call has settled: in its first moments the receiver's
+    // jitter buffer still times the picture by the packets that waited for
+    // the connection (DTLS), which shows some 90 ms later for about a second.
+    RunLoopFor(SettleMs);
     int camera = 1;
     for ( auto _ : state )
     {
