@@ -2,28 +2,17 @@
 // parser reads them, and the session module on both sides of a call, its
 // stanzas recorded.
 
+#include "ModuleTesting.h"
+
 #include "messaging/xmpp/StropheStream.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 
 #include <gtest/gtest.h>
 
+using TestingSupport::RecordingOutlet;
+
 namespace
 {
-
-class RecordingOutlet : public XmppOutlet
-{
-public:
-    void Send(const std::string& xml) override { sent.push_back(xml); }
-    wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
-    const Jid& Me() const override { return m_me; }
-    void DropStream(const wxString&) override {}
-
-    std::vector<std::string> sent;
-
-private:
-    Jid m_me{ "panel@localhost" };
-    unsigned m_count = 0;
-};
 
 MediaCandidate Candidate(const std::string& type, int port)
 {
@@ -75,16 +64,15 @@ XmppElement Parsed(const std::string& xml)
     return element.value_or(XmppElement());
 }
 
+// Feeds one stanza, written out, to the module as from a contact.
+bool Feed(XmppModule& module, const std::string& xml)
+{
+    return TestingSupport::Feed(module, Parsed(xml));
+}
+
 std::string JingleXml(const SessionDescription& description, Jingle::Side writer)
 {
     return "<jingle xmlns='urn:xmpp:jingle:1'>" + Jingle::ContentsXml(description, writer) + "</jingle>";
-}
-
-// Feeds one stanza to the module as the session would, from a contact.
-bool Feed(XmppModule& module, const std::string& xml)
-{
-    const XmppStanza::Received stanza(std::make_shared<XmppElement>(Parsed(xml)));
-    return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), false });
 }
 
 std::string Request(const std::string& from, const std::string& id, const std::string& action,
@@ -179,7 +167,7 @@ XmppJingleModule::Hooks Recording(Heard& heard)
 
 TEST(XmppJingleTest, TheRespondingSideTakesOnlyItsGatewaysSessionsAndAnswersEveryRequest)
 {
-    RecordingOutlet outlet;
+    RecordingOutlet outlet("panel@localhost");
     Heard heard;
     XmppJingleModule jingle(outlet, Recording(heard));
     const std::string offer = Jingle::ContentsXml(VideoOffer(), Jingle::Side::Initiator);
@@ -230,7 +218,7 @@ TEST(XmppJingleTest, TheRespondingSideTakesOnlyItsGatewaysSessionsAndAnswersEver
 
 TEST(XmppJingleTest, TheInitiatingSideHearsTheAnswerAndLosesItsSessionsWithTheStream)
 {
-    RecordingOutlet outlet;
+    RecordingOutlet outlet("panel@localhost");
     Heard heard;
     XmppJingleModule jingle(outlet, Recording(heard));
     jingle.Initiate(Jid("owner@localhost/desk"), "call7", VideoOffer());

@@ -2,6 +2,8 @@
 // parser would give them, and what the modules send is recorded. An address
 // in another case is the same contact everywhere.
 
+#include "ModuleTesting.h"
+
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
@@ -14,42 +16,12 @@
 
 #include <gtest/gtest.h>
 
+using TestingSupport::Element;
+using TestingSupport::Feed;
+using TestingSupport::RecordingOutlet;
+
 namespace
 {
-
-XmppElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes = {},
-                    std::vector<XmppElement> children = {})
-{
-    XmppElement element;
-    element.name = std::move(name);
-    element.attributes = std::move(attributes);
-    element.children = std::move(children);
-    return element;
-}
-
-class RecordingOutlet : public XmppOutlet
-{
-public:
-    void Send(const std::string& xml) override { sent.push_back(xml); }
-    wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
-    const Jid& Me() const override { return m_me; }
-    void DropStream(const wxString& reason) override { dropped.push_back(reason); }
-
-    std::vector<std::string> sent;
-    std::vector<wxString> dropped;
-
-private:
-    Jid m_me{ "alice@localhost" };
-    unsigned m_count = 0;
-};
-
-// Hands one stanza to a module, judged as the session would for a contact
-// (fromServer: as for the server or our own account).
-bool Feed(XmppModule& module, const XmppElement& root, bool fromServer = false)
-{
-    const XmppStanza::Received stanza(std::make_shared<XmppElement>(root));
-    return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), fromServer });
-}
 
 XmppElement JingleSignal(const std::string& from, const std::string& signal, const std::string& id)
 {

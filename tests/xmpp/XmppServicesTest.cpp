@@ -1,26 +1,23 @@
 // The STUN and TURN servers an XMPP server offers: what of its list a call
 // may use, and when the session's module asks for it and believes the answer.
 
+#include "ModuleTesting.h"
+
 #include "messaging/xmpp/XmppServicesModule.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+using TestingSupport::Element;
+using TestingSupport::Feed;
+using TestingSupport::RecordingOutlet;
+
 namespace
 {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 using std::chrono::system_clock;
-
-XmppElement Element(std::string name, Attributes attributes = {}, std::vector<XmppElement> children = {})
-{
-    XmppElement element;
-    element.name = std::move(name);
-    element.attributes = std::move(attributes);
-    element.children = std::move(children);
-    return element;
-}
 
 XmppElement Services(std::vector<XmppElement> services)
 {
@@ -138,27 +135,6 @@ TEST(XmppServicesTest, TheFirstUsableStunServerAndABoundedNumberOfTurnServersAre
     EXPECT_TRUE(ExternalServices::IceSettingsOf(Services({}), Now).turnServers.empty());
 }
 
-class RecordingOutlet : public XmppOutlet
-{
-public:
-    void Send(const std::string& xml) override { sent.push_back(xml); }
-    wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
-    const Jid& Me() const override { return m_me; }
-    void DropStream(const wxString&) override {}
-
-    std::vector<std::string> sent;
-
-private:
-    Jid m_me{ "owner@localhost/panel" };
-    unsigned m_count = 0;
-};
-
-bool Feed(XmppModule& module, const XmppElement& root)
-{
-    const XmppStanza::Received stanza(std::make_shared<XmppElement>(root));
-    return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), true });
-}
-
 XmppElement Answer(const std::string& from, const std::string& id, const std::string& type = "result")
 {
     return Element("iq", { { "from", from }, { "id", id }, { "type", type } },
@@ -167,7 +143,7 @@ XmppElement Answer(const std::string& from, const std::string& id, const std::st
 
 TEST(XmppServicesTest, EachSignInAsksTheServerAndOnlyItsAnswerCounts)
 {
-    RecordingOutlet outlet;
+    RecordingOutlet outlet("owner@localhost/panel");
     XmppServicesModule services(outlet);
     services.LinkStateChanged(XmppLinkState::Connecting);
     EXPECT_TRUE(outlet.sent.empty());
@@ -179,16 +155,16 @@ TEST(XmppServicesTest, EachSignInAsksTheServerAndOnlyItsAnswerCounts)
     EXPECT_EQ("", services.Ice().stunServer) << "before the answer: host candidates only";
 
     // Not the server, or not our question: left to the other modules.
-    EXPECT_FALSE(Feed(services, Answer("owner@localhost", "s1")));
-    EXPECT_FALSE(Feed(services, Answer("localhost/x", "s1")));
-    EXPECT_FALSE(Feed(services, Answer("localhost", "s2")));
-    EXPECT_FALSE(Feed(services, Answer("localhost", "s1", "set")));
+    EXPECT_FALSE(Feed(services, Answer("owner@localhost", "s1"), true));
+    EXPECT_FALSE(Feed(services, Answer("localhost/x", "s1"), true));
+    EXPECT_FALSE(Feed(services, Answer("localhost", "s2"), true));
+    EXPECT_FALSE(Feed(services, Answer("localhost", "s1", "set"), true));
     EXPECT_EQ("", services.Ice().stunServer);
 
-    EXPECT_TRUE(Feed(services, Answer("localhost", "s1")));
+    EXPECT_TRUE(Feed(services, Answer("localhost", "s1"), true));
     EXPECT_EQ("stun://stun.localhost:3478", services.Ice().stunServer);
     EXPECT_EQ(1u, services.Ice().turnServers.size());
-    EXPECT_FALSE(Feed(services, Answer("localhost", "s1"))) << "answered once";
+    EXPECT_FALSE(Feed(services, Answer("localhost", "s1"), true)) << "answered once";
 
     // The stream goes: nothing is kept for the next sign-in, which asks again
     // and, refused, leaves calls with host candidates.
@@ -197,7 +173,7 @@ TEST(XmppServicesTest, EachSignInAsksTheServerAndOnlyItsAnswerCounts)
     services.LinkStateChanged(XmppLinkState::Online);
     ASSERT_EQ(2u, outlet.sent.size());
     EXPECT_NE(std::string::npos, outlet.sent[1].find("id='s2'"));
-    EXPECT_TRUE(Feed(services, Answer("localhost", "s2", "error")));
+    EXPECT_TRUE(Feed(services, Answer("localhost", "s2", "error"), true));
     EXPECT_EQ("", services.Ice().stunServer);
     EXPECT_TRUE(services.Ice().turnServers.empty());
 }

@@ -1,0 +1,22 @@
+#include "ModuleTesting.h"
+
+namespace TestingSupport
+{
+
+XmppElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes,
+                    std::vector<XmppElement> children)
+{
+    XmppElement element;
+    element.name = std::move(name);
+    element.attributes = std::move(attributes);
+    element.children = std::move(children);
+    return element;
+}
+
+bool Feed(XmppModule& module, const XmppElement& root, bool fromServer)
+{
+    const XmppStanza::Received stanza(std::make_shared<XmppElement>(root));
+    return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), fromServer });
+}
+
+} // namespace TestingSupport

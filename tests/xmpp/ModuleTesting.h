@@ -1,0 +1,40 @@
+#pragma once
+
+// What the tests of the session's modules share: an outlet that keeps what a
+// module sends, elements made in place, and one stanza handed to a module as
+// the session would hand it.
+
+#include "messaging/xmpp/XmppModule.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TestingSupport
+{
+
+class RecordingOutlet : public XmppOutlet
+{
+public:
+    explicit RecordingOutlet(const wxString& me = "alice@localhost") : m_me(me) {}
+
+    void Send(const std::string& xml) override { sent.push_back(xml); }
+    wxString NextId(const char* kind) override { return wxString::Format("%s%u", kind, ++m_count); }
+    const Jid& Me() const override { return m_me; }
+    void DropStream(const wxString& reason) override { dropped.push_back(reason); }
+
+    std::vector<std::string> sent;
+    std::vector<wxString> dropped;
+
+private:
+    Jid m_me;
+    unsigned m_count = 0;
+};
+
+XmppElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes = {},
+                    std::vector<XmppElement> children = {});
+
+// fromServer: judged as from the server or our own account, else as from a contact.
+bool Feed(XmppModule& module, const XmppElement& root, bool fromServer = false);
+
+} // namespace TestingSupport
