@@ -7,6 +7,7 @@
 // longest wait in seconds.
 
 #include "support/Comparison.h"
+#include "xmpp/GatewaySetup.h"
 #include "xmpp/XmppServer.h"
 
 #include "media/MediaEngine.h"
@@ -132,32 +133,11 @@ public:
         const wxString folder = Server().Folder();
         m_log = folder + "/gateway.log";
         wxFileName::Mkdir(folder + "/recordings");
-        wxFFile password(folder + "/gate.password", "w");
-        password.Write("gate-pw\n");
-        password.Close();
-        wxChmod(folder + "/gate.password", 0600);
-        const wxString config = folder + "/gateway.conf";
-        wxFFile file(config, "w");
-        file.Write(wxString::Format("[Gateway]\njid=gate@localhost\nhost=127.0.0.1\nport=%u\n"
-                                    "cafile=%s\npassword_file=%s/gate.password\nowners=owner@localhost\n"
-                                    "cameras_online=3\nreply_delay_ms=0\ngreeting_delay_ms=0\ngreeting_repeat_ms=0\n"
-                                    "[Storage]\nfolder=%s/recordings\n",
-                                    Server().Port(), Server().CaFile(), folder, folder));
-        file.Close();
+        const wxString config = TestingSupport::WriteGatewayConfig(Server(), folder, "owner@localhost",
+            "cameras_online = 3\n[Storage]\nfolder = " + (folder + "/recordings").utf8_string() + "\n");
         m_pid = wxExecute(wxString::Format("\"%s\" --config \"%s\" --log \"%s\"", VANTOR_GATEWAY_PROGRAM, config,
                                            m_log), wxEXEC_ASYNC);
-
-        XmppAccount account;
-        account.jid = "owner@localhost";
-        account.host = "127.0.0.1";
-        account.port = Server().Port();
-        account.cafile = Server().CaFile().utf8_string();
-        XmppClientHooks hooks;
-        hooks.askUser = [](const wxString&) { return true; };
-        hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
-        hooks.openVideo = [display = m_display](const wxString&) { return display; };
-        m_owner = XmppClient::Create(account, "owner-pw", hooks);
-        m_owner->Attach(ClientProtocolVersion, false);
+        m_owner = TestingSupport::SignInOwner(Server(), m_display);
         m_ready = RunLoopUntil([this] { return m_display->shown; }, 30000);
         // Something to play.
         m_ready = m_ready && Obeyed("record", "Record Sent");

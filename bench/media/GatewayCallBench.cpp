@@ -10,6 +10,7 @@
 #include "support/Comparison.h"
 #include "support/EventLoop.h"
 #include "xmpp/GatewayProcess.h"
+#include "xmpp/GatewaySetup.h"
 #include "xmpp/XmppServer.h"
 
 #include "messaging/xmpp/XmppClient.h"
@@ -19,7 +20,6 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
-#include <sys/stat.h>
 
 namespace
 {
@@ -31,14 +31,6 @@ XmppServer& Server()
 {
     static XmppServer server({ { "gate", "gate-pw" }, { "owner", "owner-pw" } });
     return server;
-}
-
-wxString Write(const wxString& name, const wxString& text)
-{
-    const wxString path = Server().Folder() + "/" + name;
-    wxFFile file(path, "w");
-    file.Write(text);
-    return path;
 }
 
 // Empty until the program writes it.
@@ -58,15 +50,10 @@ public:
     CallingGateway()
         : m_log(Server().Folder() + "/gateway.log")
     {
-        const wxString password = Write("gate.password", "gate-pw\n");
-        chmod(password.utf8_str(), 0600);
         if ( wxFileExists(m_log) )
             wxRemoveFile(m_log); // the program before this one's
-        const wxString config = Write("gateway.conf", wxString::Format(
-            "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = %u\ncafile = %s\n"
-            "password_file = %s\nowners = owner@localhost\ncameras_online = 15\n"
-            "greeting_delay_ms = 0\ngreeting_repeat_ms = 0\nreply_delay_ms = 0\n",
-            Server().Port(), Server().CaFile(), password));
+        const wxString config = TestingSupport::WriteGatewayConfig(Server(), Server().Folder(), "owner@localhost",
+                                                                   "cameras_online = 15\n");
         m_process = std::make_unique<GatewayProcess>(
             std::vector<std::string>{ "--config", config.utf8_string(), "--log", m_log.utf8_string() },
             Server().Folder() + "/gateway.output");

@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "xmpp/GatewayProcess.h"
+#include "xmpp/GatewaySetup.h"
 #include "xmpp/TestPeer.h"
 #include "xmpp/XmppServer.h"
 
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -25,6 +25,7 @@ using TestingSupport::FileText;
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
 using TestingSupport::TempDir;
+using TestingSupport::WriteGatewayConfig;
 using TestingSupport::XmppServer;
 
 namespace
@@ -52,13 +53,8 @@ protected:
     // Starts the gateway with its recordings in m_folder and waits for its greeting.
     std::unique_ptr<GatewayProcess> StartGateway(const std::string& storage = "")
     {
-        const wxString password = m_dir.Write("password", "gate-pw\n");
-        chmod(password.utf8_str(), 0600);
-        const wxString config = m_dir.Write("gateway.conf",
-            "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = " + std::to_string(m_server.Port()) + "\n"
-            "cafile = " + m_server.CaFile().utf8_string() + "\npassword_file = " + password.utf8_string() + "\n"
-            "owners = owner@localhost\ncameras_online = 15\ngreeting_delay_ms = 0\ngreeting_repeat_ms = 0\n"
-            "reply_delay_ms = 0\n[Video]\nwidth = 160\nheight = 120\n"
+        const wxString config = WriteGatewayConfig(m_server, m_dir.Path(), "owner@localhost",
+            "cameras_online = 15\n[Video]\nwidth = 160\nheight = 120\n"
             "[Storage]\nfolder = " + m_folder.utf8_string() + "\n" + storage);
         const size_t before = m_owner.Bodies().size();
         auto gateway = std::make_unique<GatewayProcess>(std::vector<std::string>{ "--config", config.utf8_string() },

@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "xmpp/GatewayProcess.h"
+#include "xmpp/GatewaySetup.h"
 #include "xmpp/XmppServer.h"
 
 #include "media/FramePixels.h"
@@ -28,7 +29,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,8 +39,10 @@
 
 using TestingSupport::RunLoopFor;
 using TestingSupport::RunLoopUntil;
+using TestingSupport::SignInOwner;
 using TestingSupport::FileText;
 using TestingSupport::TempDir;
+using TestingSupport::WriteGatewayConfig;
 using TestingSupport::XmppServer;
 
 namespace
@@ -215,28 +217,12 @@ protected:
     void Start(const std::string& more)
     {
         ASSERT_TRUE(m_server.IsRunning());
-        const wxString password = m_dir.Write("password", "gate-pw\n");
-        chmod(password.utf8_str(), 0600);
-        const wxString config = m_dir.Write("gateway.conf",
-            "[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = " + std::to_string(m_server.Port()) + "\n"
-            "cafile = " + m_server.CaFile().utf8_string() + "\npassword_file = " + password.utf8_string() + "\n"
-            "owners = owner@localhost\ncameras_online = 15\ngreeting_delay_ms = 0\ngreeting_repeat_ms = 0\n"
-            "reply_delay_ms = 0\n" + more);
+        const wxString config = WriteGatewayConfig(m_server, m_dir.Path(), "owner@localhost",
+                                                   "cameras_online = 15\n" + more);
         m_gateway = std::make_unique<GatewayProcess>(
             std::vector<std::string>{ "--config", config.utf8_string(), "--log", m_log.utf8_string() }, m_output);
         ASSERT_TRUE(m_gateway->Started());
-
-        XmppAccount account;
-        account.jid = "owner@localhost";
-        account.host = "127.0.0.1";
-        account.port = m_server.Port();
-        account.cafile = m_server.CaFile().utf8_string();
-        XmppClientHooks hooks;
-        hooks.askUser = [](const wxString&) { return true; };
-        hooks.isGateway = [](const wxString& handle) { return handle == "gate@localhost"; };
-        hooks.openVideo = [display = m_display](const wxString&) { return display; };
-        m_owner = XmppClient::Create(account, "owner-pw", hooks);
-        m_owner->Attach(ClientProtocolVersion, false);
+        m_owner = SignInOwner(m_server, m_display);
 
         // The gateway greets, calls, the client answers: the video shows camera 1.
         ASSERT_TRUE(RunLoopUntil([&] { return m_display->shown; }, 30000)) << FileText(m_output);
