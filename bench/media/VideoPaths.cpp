@@ -1,8 +1,12 @@
 #include "VideoPaths.h"
 
+#include "media/CallCarriage.h"
 #include "support/EventLoop.h"
 
 #include "media/MediaEngine.h"
+
+using TestingSupport::Carried;
+using TestingSupport::Loopback;
 
 namespace
 {
@@ -43,29 +47,6 @@ void WarmMediaEngine()
     }();
     (void)engine;
 }
-
-namespace
-{
-
-IceSettings Loopback()
-{
-    IceSettings ice;
-    ice.localAddresses = { "127.0.0.1" };
-    return ice;
-}
-
-// As XMPP carries them: written as SDP and read again.
-SessionDescription Carried(const SessionDescription& description)
-{
-    return ParseSdp(WriteSdp(description));
-}
-
-MediaCandidate Carried(const MediaCandidate& candidate)
-{
-    return *ParseCandidate(WriteCandidate(candidate));
-}
-
-} // anonymous namespace
 
 CallPath::CallPath(GstElement* sink)
 {

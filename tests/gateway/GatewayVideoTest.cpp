@@ -229,6 +229,25 @@ protected:
         ASSERT_TRUE(Shows(1, 5000)) << "camera 1's picture did not come";
     }
 
+    // The gateway records to a folder of its own; camera 2 is selected and recording.
+    void StartRecordingCameraTwo()
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(RecordingsFolder()));
+        Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + RecordingsFolder().utf8_string() + "\n");
+        Send("cam2");
+        ASSERT_TRUE(Shows(2, 2000));
+        Send("record");
+        ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    }
+
+    wxString RecordingsFolder() const { return m_dir.File("recordings"); }
+
+    bool HungUpAtTheGateway()
+    {
+        return RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
+                            10000);
+    }
+
     void Send(const wxString& command) { m_owner->CreateChatWith("gate@localhost")->SendMessage(command); }
 
     bool Shows(int camera, int timeoutMs)
@@ -276,8 +295,7 @@ TEST_F(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     // Hanging up ends the call at the gateway.
     m_display->closedByUser();
     EXPECT_TRUE(m_display->ended);
-    EXPECT_TRUE(RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
-                             10000)) << FileText(m_log);
+    EXPECT_TRUE(HungUpAtTheGateway()) << FileText(m_log);
     EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
 }
 
@@ -285,14 +303,8 @@ TEST_F(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
 // shows camera 2's, in the call, until its end, then camera 1 again.
 TEST_F(GatewayVideoTest, ARecordingPlaysInTheCallInPlaceOfTheCamera)
 {
-    const wxString folder = m_dir.File("recordings");
-    ASSERT_TRUE(wxFileName::Mkdir(folder));
-    Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + folder.utf8_string() + "\n");
-
-    Send("cam2");
-    ASSERT_TRUE(Shows(2, 2000));
-    Send("record");
-    ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    ASSERT_NO_FATAL_FAILURE(StartRecordingCameraTwo());
+    const wxString folder = RecordingsFolder();
     RunLoopFor(2500);
     Send("stop");
     ASSERT_TRUE(Told("Stop Sent")) << FileText(m_log);
@@ -321,18 +333,11 @@ TEST_F(GatewayVideoTest, ARecordingPlaysInTheCallInPlaceOfTheCamera)
 // of its own; both files are whole.
 TEST_F(GatewayVideoTest, ARecordingGoesOnAfterTheCallEnds)
 {
-    const wxString folder = m_dir.File("recordings");
-    ASSERT_TRUE(wxFileName::Mkdir(folder));
-    Start("[Video]\nwidth = 160\nheight = 120\n[Storage]\nfolder = " + folder.utf8_string() + "\n");
-
-    Send("cam2");
-    ASSERT_TRUE(Shows(2, 2000));
-    Send("record");
-    ASSERT_TRUE(Told("Record Sent")) << FileText(m_log);
+    ASSERT_NO_FATAL_FAILURE(StartRecordingCameraTwo());
+    const wxString folder = RecordingsFolder();
     RunLoopFor(1500);
     m_display->closedByUser();
-    ASSERT_TRUE(RunLoopUntil([&] { return FileText(m_log).Contains("\tvideo\towner@localhost\tended: success"); },
-                             10000)) << FileText(m_log);
+    ASSERT_TRUE(HungUpAtTheGateway()) << FileText(m_log);
     RunLoopFor(1500);
     Send("stop");
     ASSERT_TRUE(Told("Stop Sent")) << FileText(m_log);

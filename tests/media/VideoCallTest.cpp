@@ -2,6 +2,8 @@
 // process. Descriptions and candidates cross as SDP text, written and read
 // again, as the XMPP side carries them.
 
+#include "CallCarriage.h"
+
 #include "media/MediaEngine.h"
 #include "media/VideoReceiver.h"
 #include "media/VideoSender.h"
@@ -29,23 +31,6 @@ long MillisecondsSince(Clock::time_point start)
 {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-IceSettings Loopback()
-{
-    IceSettings ice;
-    ice.localAddresses = { "127.0.0.1" };
-    return ice;
-}
-
-SessionDescription Carried(const SessionDescription& description)
-{
-    return ParseSdp(WriteSdp(description));
-}
-
-MediaCandidate Carried(const MediaCandidate& candidate)
-{
-    return *ParseCandidate(WriteCandidate(candidate));
 }
 
 // A call between a sender and a receiver, wired as the program wires them.
