@@ -17,6 +17,9 @@ namespace
 // else only for the library's timed work.
 const std::chrono::milliseconds IdleTick(1000);
 const std::chrono::milliseconds BusyTick(5);
+// The longest the listener is handed reports in one go: a click waiting
+// behind a flood of stanzas is answered after this, however slow the machine.
+const std::chrono::milliseconds DeliverySlice(10);
 
 // A watch is never destroyed inside its own callback: it is silenced there
 // and goes at the loop's next turn.
@@ -125,7 +128,7 @@ void XmppLink::Send(std::string stanzaXml)
     if ( !m_stream || m_inServeTurn )
         return; // the next sign-in, or this very turn, takes it
     // The stanza leaves now; what came in meanwhile is reported from the loop.
-    if ( !WriteOutbox() || !m_stream->Turn(false) || m_stream->IsOver() )
+    if ( !WriteOutbox() || !m_stream->Turn(false, TurnBudget) || m_stream->IsOver() )
     {
         m_watch->TickIn(BusyTick);
         return;
@@ -262,15 +265,20 @@ void XmppLink::PostDelivery()
     });
 }
 
-// At most a turn's budget at a time; the rest follows at the loop's next
-// turn, after whatever else waits there (the user's clicks).
+// At most a turn's budget at a time, and for a slice of time at most; the
+// rest follows at the loop's next turn, after whatever else waits there (the
+// user's clicks).
 void XmppLink::DeliverReports()
 {
     if ( m_delivering )
         return; // a listener's own call: the delivery under way goes on
     m_delivering = true;
     const std::weak_ptr<char> alive = m_alive;
-    for ( size_t delivered = 0; !m_reports.empty() && delivered < TurnBudget; ++delivered )
+    const auto sliceEnd = std::chrono::steady_clock::now() + DeliverySlice;
+    for ( size_t delivered = 0;
+          !m_reports.empty() && delivered < TurnBudget &&
+          (delivered == 0 || std::chrono::steady_clock::now() < sliceEnd);
+          ++delivered )
     {
         const XmppLinkEvent event = std::move(m_reports.front());
         m_reports.pop_front();

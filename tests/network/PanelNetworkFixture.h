@@ -10,6 +10,7 @@
 #include "xmpp/XmppServer.h"
 
 #include "app/UserMessage.h"
+#include "media/MediaEngine.h"
 #include "messaging/MessagingConnection.h"
 #include "messaging/xmpp/XmppFactory.h"
 #include "skin/SkinButton.h"
@@ -36,12 +37,16 @@ class PanelNetworkTest : public PanelTest
 protected:
     static void SetUpTestSuite()
     {
+        // As the program does at start.
+        s_media = new MediaEngine;
         s_server = new XmppServer({ { "panel", "panel-pw" }, { "gate", "gate-pw" }, { "guest", "guest-pw" } });
     }
     static void TearDownTestSuite()
     {
         delete s_server;
         s_server = nullptr;
+        delete s_media;
+        s_media = nullptr;
     }
 
     void SetUp() override
@@ -162,6 +167,7 @@ protected:
         return answers;
     }
 
+    inline static MediaEngine* s_media = nullptr;
     inline static XmppServer* s_server = nullptr;
     std::unique_ptr<GatewayProcess> m_gateway;
     // Whether the gateway's video shows in a window; else it is received unseen.
