@@ -28,10 +28,10 @@ make_certificates() {
   local folder=$1
   [ -f "$folder/certs/localhost.crt" ] && return 0
   mkdir -p "$folder/certs"
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=VantorVideo test CA" \
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "/CN=VantorVideo test CA" \
     -keyout "$folder/ca.key" -out "$folder/ca.pem" \
     -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign" 2>/dev/null
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=localhost" \
     -keyout "$folder/certs/localhost.key" -out "$folder/localhost.csr" 2>/dev/null
   printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n' > "$folder/localhost.ext"
   openssl x509 -req -in "$folder/localhost.csr" -CA "$folder/ca.pem" -CAkey "$folder/ca.key" \
@@ -112,7 +112,12 @@ stop() {
   [ -f "$folder/prosody.pid" ] || return 0
   pid=$(cat "$folder/prosody.pid")
   kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    # Once it has cleaned up, Prosody idles a second or two before it exits.
+    if tail -n 1 "$folder/prosody.log" 2>/dev/null | grep -q "Shutdown complete"; then break; fi
+    sleep 0.05
+  done
   kill -9 "$pid" 2>/dev/null || true
 }
 
