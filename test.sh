@@ -13,8 +13,11 @@ source scripts/setup.sh
 vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_TEST_PACKAGES[@]}" \
                         "${VANTOR_FUZZ_PACKAGES[@]}"
 
+# strict_string_checks is left to the fuzz targets, where our parsers meet
+# hostile input: in the suite it costs every test process nearly two seconds
+# in the toolkit's own start-up.
 sanitizer_options() {
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 }

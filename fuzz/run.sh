@@ -28,8 +28,9 @@ cmake -S . -B "$build" "${VANTOR_COMPILER_CACHE[@]}" -DCMAKE_C_COMPILER=clang -D
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
-# Leaks count as findings; undefined behaviour stops the run with a report.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# Leaks count as findings; undefined behaviour stops the run with a report; a
+# string function that reads past the end of its string is one too.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
