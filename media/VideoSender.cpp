@@ -346,6 +346,10 @@ GstElement* VideoSender::MakePatternSource(int camera) const
 
 bool VideoSender::ClaimError(GstObject* source, const std::string& reason)
 {
+    // A branch that was ended for its first error may have posted more.
+    GstObject* pipeline = GST_OBJECT(m_peer->Pipeline());
+    if ( source != pipeline && !gst_object_has_as_ancestor(source, pipeline) )
+        return true;
     if ( m_recording && m_recording->Holds(source) )
     {
         MainLoopPoster(m_alive).Post([this, reason] { CallHook(m_hooks.recordingFailed, reason); });

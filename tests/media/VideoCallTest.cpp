@@ -342,6 +342,22 @@ TEST_F(VideoCallTest, ARecordingOfTheCallIsWholeAndPlaysBackInPlaceOfTheCamera)
     EXPECT_TRUE(call.failures.empty()) << call.failures.front();
 }
 
+// A file that the demuxer cannot read (the muxer's header, no track) ends
+// the playback; the errors its branch posts, some after it has gone, leave
+// the call and its camera as they were.
+TEST_F(VideoCallTest, ARecordingThatCannotBePlayedEndsThePlaybackNotTheCall)
+{
+    Call call;
+    call.Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_TRUE(call.sender->StartPlayback(VANTOR_SOURCE_DIR "/tests/media/recording-without-frames.webm"));
+    ASSERT_TRUE(RunLoopUntil([&] { return call.playbacksEnded == 1; }, 5000));
+    RunLoopFor(500);
+    EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+    EXPECT_TRUE(call.Shows(1));
+    EXPECT_FALSE(call.sender->IsPlaying());
+}
+
 // With no call, the cameras run for the recording alone.
 TEST_F(VideoCallTest, WithoutACallTheSelectedCameraIsRecorded)
 {
