@@ -56,15 +56,20 @@ RecordingBranch::RecordingBranch(GstElement* pipeline, GstElement* tee, const st
     GstPadPtr fileInput(gst_element_get_static_pad(file, "sink"));
     gst_pad_add_probe(fileInput.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, NoteEndOfStream,
                       NewProbeData(m_ending), DeleteProbeData);
+    GstPadPtr muxerFeed(gst_element_get_static_pad(queue, "src"));
+    gst_pad_add_probe(muxerFeed.get(), GST_PAD_PROBE_TYPE_BUFFER, NoteFirstFrame, NewProbeData(m_ending),
+                      DeleteProbeData);
     GstPadPtr queueInput(gst_element_get_static_pad(queue, "sink"));
     GstPad* input = gst_ghost_pad_new("sink", queueInput.get());
     gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER, DropUntilKeyFrame, nullptr, nullptr);
     gst_element_add_pad(m_bin, input);
 
+    // Started before the tee feeds it: a pad not yet active would refuse
+    // the key frame the file starts with, and the stream's caps.
     gst_bin_add(GST_BIN(m_pipeline), m_bin);
+    gst_element_sync_state_with_parent(m_bin);
     m_teePad = gst_element_request_pad_simple(m_tee, "src_%u");
     gst_pad_link(m_teePad, input);
-    gst_element_sync_state_with_parent(m_bin);
 }
 
 RecordingBranch::~RecordingBranch()
@@ -91,7 +96,8 @@ bool RecordingBranch::Finish(std::chrono::milliseconds within)
         gst_pad_add_probe(m_teePad, GST_PAD_PROBE_TYPE_IDLE, EndWhenIdle, nullptr, nullptr);
         Ending& ending = *m_ending;
         std::unique_lock<std::mutex> lock(ending.mutex);
-        m_whole = ending.written.wait_for(lock, within, [&ending] { return ending.endWritten; });
+        m_whole = ending.written.wait_for(lock, within, [&ending] { return ending.endWritten; })
+                  && ending.framed;
     }
     return m_whole;
 }
@@ -119,4 +125,13 @@ GstPadProbeReturn RecordingBranch::NoteEndOfStream(GstPad*, GstPadProbeInfo* inf
         ending.written.notify_all();
     }
     return GST_PAD_PROBE_OK;
+}
+
+// On the branch's streaming thread, once.
+GstPadProbeReturn RecordingBranch::NoteFirstFrame(GstPad*, GstPadProbeInfo*, gpointer data)
+{
+    Ending& ending = *std::static_pointer_cast<Ending>(*static_cast<EndingPtr*>(data));
+    const std::lock_guard<std::mutex> lock(ending.mutex);
+    ending.framed = true;
+    return GST_PAD_PROBE_REMOVE;
 }

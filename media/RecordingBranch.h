@@ -31,7 +31,8 @@ public:
     bool Holds(GstObject* element) const;
     // Ends the file: EOS goes through the muxer, which writes the duration
     // and the index; waits for that at most `within` (a file on a stalled
-    // disk is left as it is). True when the file was finished whole.
+    // disk is left as it is). True when the file was finished whole and
+    // holds a frame at least.
     bool Finish(std::chrono::milliseconds within);
 
 private:
@@ -41,10 +42,12 @@ private:
         std::mutex mutex;
         std::condition_variable written;
         bool endWritten = false; // EOS reached the file
+        bool framed = false;     // a frame reached the muxer
     };
 
     static GstPadProbeReturn EndWhenIdle(GstPad* teePad, GstPadProbeInfo* info, gpointer);
     static GstPadProbeReturn NoteEndOfStream(GstPad* pad, GstPadProbeInfo* info, gpointer ending);
+    static GstPadProbeReturn NoteFirstFrame(GstPad* pad, GstPadProbeInfo* info, gpointer ending);
 
     GstElement* m_pipeline;
     GstElement* m_tee;
