@@ -7,7 +7,7 @@
 #include "VideoWindowProbe.h"
 
 using TestingSupport::FindVideoWindow;
-using TestingSupport::ShowsCamera;
+using TestingSupport::VideoWindowShowsCamera;
 using TestingSupport::WaitForVideoWindow;
 
 namespace
@@ -30,12 +30,12 @@ TEST_F(PanelVideoTest, TheWindowShowsTheSelectedCameraAndClosingItEndsTheCall)
     ASSERT_TRUE(WaitUntilAttached());
     VideoWindow* window = WaitForVideoWindow();
     ASSERT_TRUE(window) << TestingSupport::FileText(m_gatewayLog);
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000));
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000));
     EXPECT_EQ(wxString::FromUTF8("VantorVideo — gate@localhost — Camera 1"), window->GetTitle());
 
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
     Click(panel->GetCameraButton(3));
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 1000))
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 1000))
         << "camera 3's picture did not come within a second";
     EXPECT_TRUE(RunLoopUntil([&] { return window->GetTitle().EndsWith("Camera 3"); }, 5000));
 
@@ -131,17 +131,19 @@ TEST_F(PanelRecordingTest, ARecordingPlaysInTheWindowThenTheLiveCameraReturns)
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
 
     Click(panel->GetCameraButton(3));
-    ASSERT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 5000));
+    ASSERT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 5000));
     Command(*panel, "record", "Record Sent");
     RunLoopUntil([] { return false; }, 2000);
     Command(*panel, "stop", "Stop Sent");
 
     Click(panel->GetCameraButton(1));
-    ASSERT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000));
+    ASSERT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000));
     Command(*panel, "play", "Play Sent");
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 5000)) << "the recording did not show";
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 5000))
+        << "the recording did not show\n" << TestingSupport::FileText(m_gatewayLog)
+        << TestingSupport::FileText(m_dir.File("gateway.out"));
     EXPECT_TRUE(WaitForGatewayLog("\tsent\tpanel@localhost\tVideo Playback Finished\n"));
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000)) << "the live camera did not return";
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000)) << "the live camera did not return";
 }
 
 } // anonymous namespace

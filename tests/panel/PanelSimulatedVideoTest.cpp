@@ -12,7 +12,7 @@
 
 using TestingSupport::FindVideoWindow;
 using TestingSupport::RunLoopUntil;
-using TestingSupport::ShowsCamera;
+using TestingSupport::VideoWindowShowsCamera;
 using TestingSupport::WaitForVideoWindow;
 
 namespace
@@ -48,10 +48,10 @@ TEST_F(PanelSimulatedVideoTest, TheGatewaysVideoFollowsTheSelectedCameraAndClosi
     ASSERT_TRUE(WaitUntilGreeted());
     VideoWindow* window = WaitForVideoWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 1); }, 5000));
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000));
 
     Click(panel->GetCameraButton(3));
-    EXPECT_TRUE(RunLoopUntil([&] { return ShowsCamera(*window, 3); }, 5000));
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 5000));
     EXPECT_TRUE(window->GetTitle().EndsWith("gw — Camera 3")) << window->GetTitle();
 
     window->Close();

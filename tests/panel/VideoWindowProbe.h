@@ -47,4 +47,12 @@ inline bool ShowsCamera(const VideoWindow& window, int camera)
            && close(seen.Blue(), expected.blue);
 }
 
+// Whether a video window is open and shows that camera: a window that the
+// call's end closed meanwhile shows none.
+inline bool VideoWindowShowsCamera(int camera)
+{
+    const VideoWindow* window = FindVideoWindow();
+    return window && ShowsCamera(*window, camera);
+}
+
 } // namespace TestingSupport
