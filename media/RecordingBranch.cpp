@@ -102,6 +102,11 @@ bool RecordingBranch::Finish(std::chrono::milliseconds within)
     return m_whole;
 }
 
+RecordingBranch::Ending& RecordingBranch::EndingOf(gpointer probeData)
+{
+    return *std::static_pointer_cast<Ending>(*static_cast<EndingPtr*>(probeData));
+}
+
 GstPadProbeReturn RecordingBranch::EndWhenIdle(GstPad* teePad, GstPadProbeInfo*, gpointer)
 {
     GstPadPtr branchInput(gst_pad_get_peer(teePad));
@@ -119,7 +124,7 @@ GstPadProbeReturn RecordingBranch::NoteEndOfStream(GstPad*, GstPadProbeInfo* inf
 {
     if ( GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS )
     {
-        Ending& ending = *std::static_pointer_cast<Ending>(*static_cast<EndingPtr*>(data));
+        Ending& ending = EndingOf(data);
         const std::lock_guard<std::mutex> lock(ending.mutex);
         ending.endWritten = true;
         ending.written.notify_all();
@@ -130,7 +135,7 @@ GstPadProbeReturn RecordingBranch::NoteEndOfStream(GstPad*, GstPadProbeInfo* inf
 // On the branch's streaming thread, once.
 GstPadProbeReturn RecordingBranch::NoteFirstFrame(GstPad*, GstPadProbeInfo*, gpointer data)
 {
-    Ending& ending = *std::static_pointer_cast<Ending>(*static_cast<EndingPtr*>(data));
+    Ending& ending = EndingOf(data);
     const std::lock_guard<std::mutex> lock(ending.mutex);
     ending.framed = true;
     return GST_PAD_PROBE_REMOVE;

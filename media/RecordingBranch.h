@@ -45,6 +45,8 @@ private:
         bool framed = false;     // a frame reached the muxer
     };
 
+    // The ending that NewProbeData handed to a probe.
+    static Ending& EndingOf(gpointer probeData);
     static GstPadProbeReturn EndWhenIdle(GstPad* teePad, GstPadProbeInfo* info, gpointer);
     static GstPadProbeReturn NoteEndOfStream(GstPad* pad, GstPadProbeInfo* info, gpointer ending);
     static GstPadProbeReturn NoteFirstFrame(GstPad* pad, GstPadProbeInfo* info, gpointer ending);
