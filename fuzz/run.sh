@@ -29,8 +29,10 @@ cmake -S . -B "$build" "${VANTOR_COMPILER_CACHE[@]}" -DCMAKE_C_COMPILER=clang -D
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
 # Leaks count as findings; undefined behaviour stops the run with a report; a
-# string function that reads past the end of its string is one too.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# string function that reads past the end of its string is one too. For
+# intercept_tls_get_addr=0 see sanitizer_options in test.sh: clang's runtime
+# up to version 16 has the same fault.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
