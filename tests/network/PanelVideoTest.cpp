@@ -8,6 +8,7 @@
 
 using TestingSupport::FindVideoWindow;
 using TestingSupport::VideoWindowShowsCamera;
+using TestingSupport::VideoWindowTitle;
 using TestingSupport::WaitForVideoWindow;
 
 namespace
@@ -28,18 +29,19 @@ TEST_F(PanelVideoTest, TheWindowShowsTheSelectedCameraAndClosingItEndsTheCall)
 {
     MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
     ASSERT_TRUE(WaitUntilAttached());
-    VideoWindow* window = WaitForVideoWindow();
-    ASSERT_TRUE(window) << TestingSupport::FileText(m_gatewayLog);
+    ASSERT_TRUE(WaitForVideoWindow()) << TestingSupport::FileText(m_gatewayLog);
     EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000));
-    EXPECT_EQ(wxString::FromUTF8("VantorVideo — gate@localhost — Camera 1"), window->GetTitle());
+    EXPECT_EQ(wxString::FromUTF8("VantorVideo — gate@localhost — Camera 1"), VideoWindowTitle());
 
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
     Click(panel->GetCameraButton(3));
     EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 1000))
         << "camera 3's picture did not come within a second";
-    EXPECT_TRUE(RunLoopUntil([&] { return window->GetTitle().EndsWith("Camera 3"); }, 5000));
+    EXPECT_TRUE(RunLoopUntil([] { return VideoWindowTitle().EndsWith("Camera 3"); }, 5000));
 
     // The user closes the window: the gateway hangs up.
+    VideoWindow* window = FindVideoWindow();
+    ASSERT_TRUE(window) << "the call ended by itself";
     window->Close();
     EXPECT_TRUE(WaitForGatewayLog("\tvideo\tpanel@localhost\tended: success"))
         << TestingSupport::FileText(m_gatewayLog);
@@ -126,8 +128,7 @@ TEST_F(PanelRecordingTest, ARecordingPlaysInTheWindowThenTheLiveCameraReturns)
 {
     MySkinFrame* panel = Open(NetworkSetup("panel-pw"));
     ASSERT_TRUE(WaitUntilAttached());
-    VideoWindow* window = WaitForVideoWindow();
-    ASSERT_TRUE(window) << TestingSupport::FileText(m_gatewayLog);
+    ASSERT_TRUE(WaitForVideoWindow()) << TestingSupport::FileText(m_gatewayLog);
     ASSERT_TRUE(RunLoopUntil([&] { return panel->GetLooks().GetOnlineMask() == 5; }, 15000));
 
     Click(panel->GetCameraButton(3));

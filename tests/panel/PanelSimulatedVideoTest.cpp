@@ -13,6 +13,7 @@
 using TestingSupport::FindVideoWindow;
 using TestingSupport::RunLoopUntil;
 using TestingSupport::VideoWindowShowsCamera;
+using TestingSupport::VideoWindowTitle;
 using TestingSupport::WaitForVideoWindow;
 
 namespace
@@ -46,14 +47,15 @@ TEST_F(PanelSimulatedVideoTest, TheGatewaysVideoFollowsTheSelectedCameraAndClosi
 {
     MySkinFrame* panel = Open(VideoSetup());
     ASSERT_TRUE(WaitUntilGreeted());
-    VideoWindow* window = WaitForVideoWindow();
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitForVideoWindow());
     EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(1); }, 5000));
 
     Click(panel->GetCameraButton(3));
     EXPECT_TRUE(RunLoopUntil([] { return VideoWindowShowsCamera(3); }, 5000));
-    EXPECT_TRUE(window->GetTitle().EndsWith("gw — Camera 3")) << window->GetTitle();
+    EXPECT_TRUE(VideoWindowTitle().EndsWith("gw — Camera 3")) << VideoWindowTitle();
 
+    VideoWindow* window = FindVideoWindow();
+    ASSERT_TRUE(window) << "the call ended by itself";
     window->Close();
     EXPECT_TRUE(HistoryHas(wxString::Format("call\tgw\tstatus %d", CallFinished)));
     EXPECT_TRUE(RunLoopUntil([] { return !FindVideoWindow(); }, 2000));

@@ -22,6 +22,13 @@ inline VideoWindow* FindVideoWindow()
     return nullptr;
 }
 
+// The open video window's title; empty when none is open.
+inline wxString VideoWindowTitle()
+{
+    const VideoWindow* window = FindVideoWindow();
+    return window ? window->GetTitle() : wxString();
+}
+
 // Until a video window is on the screen; null when none came.
 inline VideoWindow* WaitForVideoWindow(int timeoutMs = 30000)
 {

@@ -2,8 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -18,13 +19,28 @@ GatewayProcess::GatewayProcess(const std::vector<std::string>& arguments, const 
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if ( posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 )
-        m_pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    // Everything the child needs is made before the fork: between fork and
+    // exec it may only make system calls.
+    if ( access(argv[0], X_OK) != 0 )
+        return;
+    const int outputFile = open(output.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if ( outputFile < 0 )
+        return;
+    const pid_t test = getpid();
+    const pid_t child = fork();
+    if ( child == 0 )
+    {
+        // A test that is stopped short (a sanitizer ending it) takes its
+        // gateway with it rather than leaving it to stream on.
+        if ( prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test )
+            _exit(127);
+        dup2(outputFile, 1);
+        dup2(outputFile, 2);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(outputFile);
+    m_pid = child > 0 ? child : 0;
 }
 
 GatewayProcess::~GatewayProcess()

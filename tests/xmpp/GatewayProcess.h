@@ -1,7 +1,7 @@
 #pragma once
 
 // The real vantor-gateway program running in the background, its output
-// going to a file; killed when this goes.
+// going to a file; killed when this goes, or when the test process dies.
 
 #include <wx/string.h>
 
