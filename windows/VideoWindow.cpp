@@ -84,6 +84,7 @@ VideoWindow::VideoWindow(std::shared_ptr<wxSkinDocument> skin, wxWindow* parent,
 
 VideoWindow::~VideoWindow()
 {
+    StopWaitingForParent();
     SaveGeometry();
 }
 
@@ -166,7 +167,10 @@ bool VideoWindow::Show(bool show)
     if ( show && m_placeBelowParent )
     {
         m_placeBelowParent = false;
-        PlaceBelowParent();
+        if ( GetParent()->IsShown() )
+            PlaceBelowParent();
+        else
+            WaitForParent();
     }
     return wxSkinFrame::Show(show);
 }
@@ -174,11 +178,36 @@ bool VideoWindow::Show(bool show)
 // Just below the parent, clear of it, as far as the display allows.
 void VideoWindow::PlaceBelowParent()
 {
-    const wxWindow* parent = GetParent();
-    if ( !parent || !parent->IsShown() )
-        return;
-    const wxRect below(parent->GetScreenRect().GetBottomLeft() + wxPoint(0, 1 + GapBelowParent), GetSize());
+    const wxRect below(GetParent()->GetScreenRect().GetBottomLeft() + wxPoint(0, 1 + GapBelowParent), GetSize());
     SetSize(FitToDisplay(below, DisplayAreaFor(below)));
+}
+
+// A call may bring its picture before the panel shows itself: the window
+// waits in the middle of the display and goes below the panel when that
+// shows, unless the user has moved it meanwhile.
+void VideoWindow::WaitForParent()
+{
+    m_positionWhileWaiting = GetPosition();
+    m_waitingForParent = true;
+    GetParent()->Bind(wxEVT_SHOW, &VideoWindow::OnParentShow, this);
+}
+
+void VideoWindow::StopWaitingForParent()
+{
+    if ( !m_waitingForParent )
+        return;
+    m_waitingForParent = false;
+    GetParent()->Unbind(wxEVT_SHOW, &VideoWindow::OnParentShow, this);
+}
+
+void VideoWindow::OnParentShow(wxShowEvent& event)
+{
+    event.Skip();
+    if ( !event.IsShown() )
+        return;
+    StopWaitingForParent();
+    if ( GetPosition() == m_positionWhileWaiting && !IsFullScreen() )
+        PlaceBelowParent();
 }
 
 void VideoWindow::SaveGeometry() const

@@ -13,7 +13,8 @@
 // nothing. Whoever ends it, the window's last position and size outside full
 // screen are saved in the user's configuration file (group "/Video": x, y,
 // width, height), and the next window opens there, kept on a display; the
-// first opens below its parent (the panel), or in the middle of the display.
+// first opens below its parent (the panel), or, while that is hidden, in the
+// middle of the display until it shows.
 //
 // A double click on the video toggles full screen, where the picture fills
 // the whole screen; Escape there leaves full screen instead of closing.
@@ -70,7 +71,8 @@ public:
     // Full screen is the video alone over the whole display; leaving it
     // brings back the frame where it was.
     bool ShowFullScreen(bool show, long style = wxFULLSCREEN_ALL) override;
-    // The first time, without a saved position, it goes below its parent.
+    // The first time, without a saved position, it goes below its parent,
+    // or below it as soon as that shows.
     bool Show(bool show = true) override;
 
 private:
@@ -80,6 +82,9 @@ private:
     void RegisterWithSkin();
     void RestoreGeometry();
     void PlaceBelowParent();
+    void WaitForParent();
+    void StopWaitingForParent();
+    void OnParentShow(wxShowEvent& event);
     void SaveGeometry() const;
     // The rectangle to keep: in full screen, the one it had before.
     wxRect WindowedRect() const;
@@ -98,6 +103,9 @@ private:
     bool m_closing = false;
     // No position was saved: the first showing places it below its parent.
     bool m_placeBelowParent = false;
+    // Shown before its parent: where it was put until the parent shows.
+    bool m_waitingForParent = false;
+    wxPoint m_positionWhileWaiting;
 
     wxDECLARE_CLASS(VideoWindow);
     wxDECLARE_NO_COPY_CLASS(VideoWindow);

@@ -111,11 +111,11 @@ protected:
     }
 
     // A window of the gateway "Garden" on camera 2, made as the owner makes it.
-    VideoWindow* Open()
+    VideoWindow* Open(wxWindow* parent = nullptr)
     {
         auto skin = std::make_shared<wxSkinDocument>();
         EXPECT_TRUE(LoadSkinOrTellUser(*skin, VideoSkinFile));
-        m_window = new VideoWindow(skin, nullptr, "Garden", 2);
+        m_window = new VideoWindow(skin, parent, "Garden", 2);
         m_window->onClosedByUser = [this] { ++m_closedByUser; };
         return m_window;
     }
@@ -326,6 +326,36 @@ TEST_F(VideoWindowTest, PositionAndSizeAreKeptAndRestoredOnTheDisplay)
     EXPECT_TRUE(display.Contains(window->GetRect()))
         << window->GetRect().x << "," << window->GetRect().y;
     EXPECT_EQ(moved.GetSize(), window->GetSize());
+}
+
+// A picture may come before the panel shows itself: the window waits in the
+// middle of the display and goes below the panel when that shows, unless it
+// was moved meanwhile.
+TEST_F(VideoWindowTest, OpenedBeforeItsParentShowsItGoesBelowItThen)
+{
+    for ( const bool moved : { false, true } )
+    {
+        SCOPED_TRACE(moved ? "moved meanwhile" : "left where it opened");
+        OpenStore()->DeleteGroup("/Video"); // each time the first window
+        wxFrame* panel = new wxFrame(nullptr, wxID_ANY, "panel", wxPoint(100, 50), wxSize(300, 60));
+        VideoWindow* window = Open(panel);
+        const wxPoint centred = window->GetPosition();
+        ShowAndWait();
+        EXPECT_EQ(centred, window->GetScreenPosition());
+        if ( moved )
+            window->Move(40, 300);
+        const wxPoint before = window->GetPosition();
+
+        panel->Show();
+        ASSERT_TRUE(RunLoopUntil([&] { return panel->IsShownOnScreen(); }, 3000));
+        const wxPoint expected = moved ? before : panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 9);
+        EXPECT_TRUE(RunLoopUntil([&] { return window->GetScreenPosition() == expected; }, 3000))
+            << window->GetScreenPosition().x << "," << window->GetScreenPosition().y;
+
+        window->Destroy();
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_window; }));
+        panel->Destroy();
+    }
 }
 
 TEST(VideoWindowGeometry, SavedRectanglesAreFittedIntoTheDisplay)
