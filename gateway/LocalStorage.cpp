@@ -42,7 +42,7 @@ bool LocalStorage::Record(int camera)
     FinishFile();
     m_recording = true;
     m_camera = camera == 0 ? 1 : camera;
-    m_begun = std::chrono::steady_clock::now();
+    m_begun = m_host.Now();
     m_usedBefore = m_folder.UsedBytes();
     if ( !StartFile() )
     {
@@ -158,7 +158,7 @@ void LocalStorage::CheckLimits(unsigned recording)
 {
     if ( !m_recording || recording != m_recordings )
         return;
-    if ( std::chrono::steady_clock::now() - m_begun >= m_recordLimit )
+    if ( m_host.Now() - m_begun >= m_recordLimit )
         return EndRecording(GatewayReplyText::RecordLimitReached);
     const std::uint64_t used = m_folder.UsedBytes();
     const std::uint64_t nextSecond = used > m_usedBefore ? used - m_usedBefore : 0;

@@ -26,6 +26,8 @@ class StorageHost
 public:
     // Runs the action after the delay, from the event loop.
     virtual void After(int delayMs, std::function<void()> action) = 0;
+    // The time of that loop, by which a recording's length is limited.
+    virtual std::chrono::steady_clock::time_point Now() const = 0;
     // The sender that runs now, started without a call when none runs.
     virtual VideoSender& RunningSender() = 0;
     // The sender that runs now, if any.

@@ -72,6 +72,7 @@ private:
     void PerformOnStorage(DeviceAction action, int camera, std::function<void(bool)> done);
 
     // StorageHost
+    std::chrono::steady_clock::time_point Now() const override { return m_scheduler.Clock().Now(); }
     VideoSender& RunningSender() override;
     VideoSender* Sender() override { return m_video.get(); }
     void SenderUnneeded() override;
