@@ -1,8 +1,9 @@
 // The real vantor-gateway program recording to a folder of its own while no
 // call runs (its owner is a bare XMPP peer that takes no call): what it
 // answers when the folder is missing or empty, a size limit that fills the
-// card, and recordings cut off by the program's end, whether it could
-// finish them (SIGTERM) or not (SIGKILL), played by the next start.
+// card, a recording that the link's end leaves nobody to stop, and
+// recordings cut off by the program's end, whether it could finish them
+// (SIGTERM) or not (SIGKILL), played by the next start.
 
 #include "media/RecordingFile.h"
 #include "media/VideoSender.h"
@@ -138,6 +139,30 @@ TEST_F(GatewayRecordingTest, ATinySizeLimitFillsTheCardAndLeavesAWholeFile)
     EXPECT_GT(file.duration.count(), 0);
     EXPECT_TRUE(file.seekable);
     EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(2)));
+    EXPECT_EQ(0, gateway->Terminate(std::chrono::seconds(5))) << FileText(m_output);
+}
+
+// Nobody can stop a recording once the server has gone: it ends at once,
+// its file whole, while the program waits for the server.
+TEST_F(GatewayRecordingTest, ALinkThatDropsEndsTheRecordingWithItsFileWhole)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+    const auto gateway = StartGateway();
+    ASSERT_TRUE(Answers("cam3", "Cam3 is selected!!!"));
+    ASSERT_TRUE(Answers("record", "Record Sent"));
+    RunLoopFor(2000);
+    m_server.Kill();
+    ASSERT_TRUE(RunLoopUntil([&]
+    {
+        const std::vector<wxString> files = Files();
+        return files.size() == 1 && files[0].EndsWith(".webm");
+    }, 10000)) << FileText(m_output);
+
+    const RecordingFile file = ReadRecordingFile(m_folder + "/" + Files()[0]);
+    ASSERT_TRUE(file.opens);
+    EXPECT_TRUE(file.seekable);
+    EXPECT_GE(file.duration.count(), 1000);
+    EXPECT_TRUE(NearColour(file.corner, VideoSender::PatternColour(3)));
     EXPECT_EQ(0, gateway->Terminate(std::chrono::seconds(5))) << FileText(m_output);
 }
 
