@@ -16,6 +16,7 @@ vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_TEST_PACKAGES[@]
 # strict_string_checks is left to the fuzz targets, where our parsers meet
 # hostile input: in the suite it costs every test process nearly two seconds
 # in the toolkit's own start-up.
+#
 # intercept_tls_get_addr=0: the runtime of GCC 12 (and of clang up to 16)
 # takes a thread-local block that happens to start 16 bytes into a page for
 # one with an old glibc's header, reads an address and a length out of the

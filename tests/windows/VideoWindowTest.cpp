@@ -348,7 +348,8 @@ TEST_F(VideoWindowTest, OpenedBeforeItsParentShowsItGoesBelowItThen)
 
         panel->Show();
         ASSERT_TRUE(RunLoopUntil([&] { return panel->IsShownOnScreen(); }, 3000));
-        const wxPoint expected = moved ? before : panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 9);
+        // Below the panel's last row, 8 pixels clear of it.
+        const wxPoint expected = moved ? before : panel->GetScreenRect().GetBottomLeft() + wxPoint(0, 1 + 8);
         EXPECT_TRUE(RunLoopUntil([&] { return window->GetScreenPosition() == expected; }, 3000))
             << window->GetScreenPosition().x << "," << window->GetScreenPosition().y;
 
