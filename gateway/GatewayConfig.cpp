@@ -16,8 +16,9 @@ const char* const GatewayGroup = "Gateway";
 const char* const CommandsGroup = "Commands";
 const char* const CamerasGroup = "Cameras";
 const char* const VideoGroup = "Video";
+const char* const AudioGroup = "Audio";
 const char* const StorageGroup = "Storage";
-const char* const GroupNames = "the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage]";
+const char* const GroupNames = "the groups are [Gateway], [Commands], [Cameras], [Video], [Audio] and [Storage]";
 
 const std::map<wxString, DeviceAction>& CommandKeys()
 {
@@ -43,6 +44,7 @@ std::map<wxString, std::set<wxString>> KnownKeys()
              { CommandsGroup, commands },
              { CamerasGroup, { "1", "2", "3", "4" } },
              { VideoGroup, { "width", "height", "framerate", "bitrate" } },
+             { AudioGroup, { "device" } },
              { StorageGroup, { "folder", "limit_mb", "record_limit_minutes" } } };
 }
 
@@ -248,6 +250,16 @@ VideoConfig ReadVideo(const Reader& reader)
     return video;
 }
 
+AudioConfig ReadAudio(const Reader& reader)
+{
+    AudioConfig audio;
+    const std::optional<wxString> device = reader.Value("device", AudioGroup);
+    if ( device && device->empty() )
+        reader.Fail(Reader::KeyName(AudioGroup, "device"), "is empty (leave the key out for silence)");
+    audio.device = device.value_or(wxString());
+    return audio;
+}
+
 // The simulated card's keys would do nothing beside real storage.
 const char* const SimulatedStorageKeys[] = { DeviceSettingNames::SdCard, "sd_full_after_ms", "record_limit_ms",
                                              "playback_ms" };
@@ -378,6 +390,7 @@ GatewayConfig ReadGatewayConfig(const wxString& path)
     result.device = ReadDevice(reader);
     result.commands = ReadCommands(*config, reader);
     result.video = ReadVideo(reader);
+    result.audio = ReadAudio(reader);
     result.storage = ReadStorage(reader);
     return result;
 }

@@ -12,6 +12,7 @@
 //   [Cameras]   1 to 4: the V4L2 device of that camera ("/dev/video0");
 //               a camera without one sends a test pattern of its own
 //   [Video]     width, height, framerate, bitrate (kbit/s) of the video call
+//   [Audio]     device: what the call's sound comes from (see AudioConfig)
 //   [Storage]   folder (where recordings go; without it the SD card is
 //               simulated as sd_card says), limit_mb (the most all
 //               recordings may take), record_limit_minutes (120)
@@ -55,6 +56,15 @@ struct VideoConfig
     int bitrateKbps = 500;
 };
 
+// What the call's sound comes from: an ALSA device ("hw:1,0", "default"),
+// "pulse" or "pulse:SOURCE" for PulseAudio, "tone" for a test tone that
+// follows the selected camera; empty: silence (the call keeps its audio
+// content, which standard clients require).
+struct AudioConfig
+{
+    wxString device;
+};
+
 // Where the gateway keeps its recordings.
 struct StorageConfig
 {
@@ -70,6 +80,7 @@ struct GatewayConfig
     DeviceSettings device;
     std::map<DeviceAction, ActionCommand> commands;
     VideoConfig video;
+    AudioConfig audio;
     StorageConfig storage;
 };
 

@@ -80,6 +80,8 @@ TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
         "height = 240\n"
         "framerate = 10\n"
         "bitrate = 300\n"
+        "[Audio]\n"
+        "device = plughw:1,0\n"
         "[Commands]\n"
         "select = /usr/bin/camctl select %n\n"
         "record = sdctl \"start recording\" 'a;b' $(x) $HOME \\\"q\n"));
@@ -104,6 +106,7 @@ TEST_F(GatewayConfigTest, AFullFileGivesEverySetting)
     EXPECT_EQ((std::vector<int>{ 320, 240, 10, 300 }), (std::vector<int>{ config.video.width, config.video.height,
                                                                          config.video.framerate,
                                                                          config.video.bitrateKbps }));
+    EXPECT_EQ("plughw:1,0", config.audio.device);
     ASSERT_EQ(2u, config.commands.size());
     EXPECT_EQ("select", config.commands.at(DeviceAction::SelectCamera).key);
     EXPECT_EQ((std::vector<wxString>{ "/usr/bin/camctl", "select", "%n" }),
@@ -162,15 +165,17 @@ TEST_F(GatewayConfigTest, EachFaultNamesTheFileTheKeyAndWhatIsWrong)
     const std::pair<std::string, std::string> cases[] = {
         { account + "colour = red\n", "FILE: colour: unknown key in [Gateway]" },
         { account + "[Camera]\nzoom = 2\n",
-          "FILE: [Camera]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
+          "FILE: [Camera]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video], [Audio] and [Storage])" },
         { account + "[Gateway/extra]\na = b\n",
-          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
+          "FILE: [Gateway/extra]: unknown group (the groups are [Gateway], [Commands], [Cameras], [Video], [Audio] and [Storage])" },
         { "stray = 1\n" + account,
-          "FILE: stray: a setting outside the groups (the groups are [Gateway], [Commands], [Cameras], [Video] and [Storage])" },
+          "FILE: stray: a setting outside the groups (the groups are [Gateway], [Commands], [Cameras], [Video], [Audio] and [Storage])" },
         { account + "[Cameras]\n5 = /dev/video4\n", "FILE: [Cameras] 5: unknown key in [Cameras]" },
         { account + "[Cameras]\n2 =\n", "FILE: [Cameras] 2: is empty (leave the key out for the test pattern)" },
         { account + "[Video]\nlatency_ms = 50\n", "FILE: [Video] latency_ms: unknown key in [Video]" },
         { account + "[Video]\nframerate = 0\n", "FILE: [Video] framerate: \"0\" is not a whole number from 1 to 60" },
+        { account + "[Audio]\ndevice =\n", "FILE: [Audio] device: is empty (leave the key out for silence)" },
+        { account + "[Audio]\nvolume = 3\n", "FILE: [Audio] volume: unknown key in [Audio]" },
         { account + "[Storage]\nfolder = /srv/rec\nquota = 5\n", "FILE: [Storage] quota: unknown key in [Storage]" },
         { account + "[Storage]\nfolder = recordings\n", "FILE: [Storage] folder: \"recordings\" is not an absolute path" },
         { account + "[Storage]\nlimit_mb = 100\n", "FILE: [Storage] limit_mb: needs [Storage] folder" },
