@@ -1,11 +1,12 @@
 # Sourced by run.sh, test.sh, bench/run.sh and fuzz/run.sh: installs the
 # Debian packages a job needs, once, and only what is missing.
 
-# What live video needs at run time: GStreamer's elements for the cameras,
-# VP8, WebRTC (webrtcbin, ICE through libnice) and the panel's video sink.
+# What a call needs at run time: GStreamer's elements for the cameras, VP8,
+# Opus, WebRTC (webrtcbin, ICE through libnice), the panel's video sink, and
+# sound in (ALSA, PulseAudio) and out.
 VANTOR_MEDIA_RUNTIME_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-nice gstreamer1.0-gtk3 gstreamer1.0-x
+  gstreamer1.0-nice gstreamer1.0-gtk3 gstreamer1.0-x gstreamer1.0-alsa gstreamer1.0-pulseaudio
 )
 # Building and running the program.
 VANTOR_BUILD_PACKAGES=(
