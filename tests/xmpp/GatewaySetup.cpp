@@ -19,15 +19,15 @@ wxString WriteFile(const wxString& path, const wxString& text)
 } // anonymous namespace
 
 wxString WriteGatewayConfig(const XmppServer& server, const wxString& folder, const std::string& owner,
-                            const std::string& more)
+                            const std::string& more, const std::string& account)
 {
-    const wxString password = WriteFile(folder + "/gate.password", "gate-pw\n");
+    const wxString password = WriteFile(folder + "/" + account + ".password", account + "-pw\n");
     wxChmod(password, 0600);
-    return WriteFile(folder + "/gateway.conf",
-                     wxString::Format("[Gateway]\njid = gate@localhost\nhost = 127.0.0.1\nport = %u\ncafile = %s\n"
+    return WriteFile(folder + "/" + account + ".conf",
+                     wxString::Format("[Gateway]\njid = %s@localhost\nhost = 127.0.0.1\nport = %u\ncafile = %s\n"
                                       "password_file = %s\nowners = %s\ngreeting_delay_ms = 0\n"
                                       "greeting_repeat_ms = 0\nreply_delay_ms = 0\n",
-                                      server.Port(), server.CaFile(), password, owner)
+                                      account, server.Port(), server.CaFile(), password, owner)
                          + wxString::FromUTF8(more));
 }
 

@@ -33,6 +33,8 @@ void TestPeer::OnEvent(const XmppLinkEvent& event)
         m_link->Send(XmppStanza::Presence("subscribed", from));
         m_link->Send(XmppStanza::Presence("subscribe", from));
     }
+    if ( m_listener )
+        m_listener(stanza);
 }
 
 bool TestPeer::WaitOnline(int timeoutMs)

@@ -8,6 +8,7 @@
 #include "messaging/xmpp/XmppLink.h"
 #include "messaging/xmpp/XmppStanza.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,17 @@ public:
     std::vector<wxString> Bodies();
     // Accepts every subscription request, and subscribes back.
     void AcceptSubscriptions() { m_acceptSubscriptions = true; }
+    // Called with each stanza as it arrives, after it is recorded.
+    void SetListener(std::function<void(const XmppStanza::Received&)> listener)
+    {
+        m_listener = std::move(listener);
+    }
 
 private:
     void OnEvent(const XmppLinkEvent& event);
 
     std::vector<XmppStanza::Received> m_received;
     bool m_acceptSubscriptions = false;
+    std::function<void(const XmppStanza::Received&)> m_listener;
     std::unique_ptr<XmppLink> m_link;
 };

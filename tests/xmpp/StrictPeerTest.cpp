@@ -1,0 +1,96 @@
+// The strict standard client of the gateway's tests, against a second
+// instance of itself on a private server: one places a call, the other
+// takes it and receives the caller's tone and picture, whichever way it
+// answers; a man in the middle and a missing fingerprint end the session
+// with security-error, and a proposal without audio is not taken.
+
+#include "StrictPeer.h"
+#include "XmppServer.h"
+
+#include "media/MediaEngine.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using TestingSupport::XmppServer;
+
+namespace
+{
+
+bool Near(const std::optional<RgbColour>& colour, unsigned argb)
+{
+    const auto close = [](int a, int b) { return std::abs(a - b) <= 24; };
+    return colour && close(colour->red, (argb >> 16) & 0xff) && close(colour->green, (argb >> 8) & 0xff)
+           && close(colour->blue, argb & 0xff);
+}
+
+struct Case
+{
+    StrictPeer::Answering answering;
+    const char* ended; // nullptr: the call goes on
+};
+
+class StrictPeerTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    XmppServer m_server{ { { "alice", "alice-pw" }, { "bob", "bob-pw" } } };
+    MediaEngine m_media;
+};
+
+TEST_P(StrictPeerTest, TakesACallFromASecondInstance)
+{
+    ASSERT_TRUE(m_server.IsRunning());
+    const std::string ca = m_server.CaFile().utf8_string();
+    StrictPeer alice("alice", "alice-pw", m_server.Port(), ca);
+    StrictPeer bob("bob", "bob-pw", m_server.Port(), ca, GetParam().answering);
+    ASSERT_TRUE(alice.WaitOnline());
+    ASSERT_TRUE(bob.WaitOnline());
+
+    alice.Place("bob@localhost");
+    if ( !GetParam().ended )
+    {
+        EXPECT_TRUE(bob.WaitForCall("alice@localhost", [](const StrictPeer::Call& call)
+                                    { return call.media && Near(call.media->Colour(), StrictMedia::SentColour); },
+                                    15000))
+            << alice.Faults() << bob.Faults();
+        EXPECT_TRUE(bob.WaitForCall("alice@localhost", [](const StrictPeer::Call& call)
+                                    { return call.media->AudioLevel() > 1000; }, 5000))
+            << "no tone came";
+        EXPECT_EQ("", alice.Faults());
+        EXPECT_EQ("", bob.Faults());
+        return;
+    }
+    const auto ended = [&](const StrictPeer::Call& call) { return call.ended == GetParam().ended; };
+    EXPECT_TRUE(alice.WaitForCall("bob@localhost", ended, 15000)) << alice.Faults();
+    EXPECT_TRUE(bob.WaitForCall("alice@localhost", ended, 5000)) << bob.Faults();
+    EXPECT_NE("", alice.Faults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StrictPeerTest,
+                         ::testing::Values(Case{ StrictPeer::Answering::AsIs, nullptr },
+                                           Case{ StrictPeer::Answering::IgnoreBundle, nullptr },
+                                           Case{ StrictPeer::Answering::AlteredFingerprint, "security-error" },
+                                           Case{ StrictPeer::Answering::NoFingerprint, "security-error" }));
+
+// As Monal: a proposal of video alone is not answered, and the reason is kept.
+TEST(StrictPeerProposalTest, IgnoresAProposalWithoutAudio)
+{
+    XmppServer server({ { "alice", "alice-pw" }, { "bob", "bob-pw" } });
+    ASSERT_TRUE(server.IsRunning());
+    const std::string ca = server.CaFile().utf8_string();
+    TestPeer alice("alice", "alice-pw", server.Port(), ca);
+    StrictPeer bob("bob", "bob-pw", server.Port(), ca);
+    ASSERT_TRUE(alice.WaitOnline());
+    ASSERT_TRUE(bob.WaitOnline());
+
+    alice.Send("<message type='chat' to='bob@localhost' id='m1'><propose xmlns='urn:xmpp:jingle-message:0' "
+               "id='4f6b2c1e-0d7a-4c55-9b1e-2a7c3f0e9d11'><description xmlns='urn:xmpp:jingle:apps:rtp:1' "
+               "media='video'/></propose><store xmlns='urn:xmpp:hints'/></message>");
+    ASSERT_TRUE(TestingSupport::RunLoopUntil([&] { return !bob.Faults().empty(); }, 5000));
+    EXPECT_NE(std::string::npos, bob.Faults().find("has no audio description")) << bob.Faults();
+    EXPECT_EQ(nullptr, bob.CallWith("alice@localhost"));
+}
+
+} // anonymous namespace
