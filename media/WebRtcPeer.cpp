@@ -50,6 +50,22 @@ void DeleteVerifiedHandleOfClosure(gpointer handle, GClosure*)
     DeleteVerifiedHandle(handle);
 }
 
+using DtlsTransportPtr = std::unique_ptr<GstWebRTCDTLSTransport, GstObjectUnref>;
+
+// The transport of a transceiver's "sender" or "receiver"; null before the
+// descriptions gave it one.
+DtlsTransportPtr DtlsTransportOf(GstWebRTCRTPTransceiver* transceiver, const char* end)
+{
+    GObject* rtp = nullptr;
+    g_object_get(transceiver, end, &rtp, nullptr);
+    if ( !rtp )
+        return nullptr;
+    GstWebRTCDTLSTransport* transport = nullptr;
+    g_object_get(rtp, "transport", &transport, nullptr);
+    g_object_unref(rtp);
+    return DtlsTransportPtr(transport);
+}
+
 } // anonymous namespace
 
 WebRtcPeer::WebRtcPeer(const IceSettings& ice, MediaCallHooks hooks)
@@ -426,17 +442,10 @@ std::optional<std::string> WebRtcPeer::WhyCertificateUntrusted() const
             continue; // not part of the call
         for ( const char* end : { "sender", "receiver" } )
         {
-            GObject* rtp = nullptr;
-            g_object_get(transceiver, end, &rtp, nullptr);
-            GstWebRTCDTLSTransport* transport = nullptr;
-            if ( rtp )
-                g_object_get(rtp, "transport", &transport, nullptr);
-            const std::unique_ptr<GstWebRTCDTLSTransport, GstObjectUnref> ownedTransport(transport);
-            if ( rtp )
-                g_object_unref(rtp);
+            const DtlsTransportPtr transport = DtlsTransportOf(transceiver, end);
             if ( !transport )
                 continue;
-            if ( std::optional<std::string> why = WhyTransportUntrusted(transport, *content) )
+            if ( std::optional<std::string> why = WhyTransportUntrusted(transport.get(), *content) )
                 return why;
             ++checked;
         }

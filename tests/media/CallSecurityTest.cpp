@@ -136,7 +136,9 @@ TEST_F(CallSecurityTest, OnlyTheCertificateThatTheDescriptionPinsCarriesTheCall)
             ASSERT_TRUE(RunLoopUntil([&] { return trustingConnected; }, 5000));
         }
         else if ( c.refuses == End::Receiver )
-            EXPECT_FALSE(call.answered);
+        {
+            EXPECT_FALSE(call.answered); // refused before it was answered
+        }
 
         ASSERT_TRUE(RunLoopUntil([&] { return control.firstFrame; }, 5000))
             << ::testing::PrintToString(control.failures);
