@@ -23,28 +23,6 @@ const std::vector<std::string> ExodusFeatures = { "http://jabber.org/protocol/ca
                                                   "http://jabber.org/protocol/disco#items",
                                                   "http://jabber.org/protocol/muc" };
 
-// The identities and features of a disco#info answer, in the order given.
-struct Described
-{
-    std::vector<XmppIdentity> identities;
-    std::vector<std::string> features;
-};
-
-Described Describe(const XmppElement& query)
-{
-    Described described;
-    for ( const XmppElement& child : query.children )
-    {
-        if ( child.name == "identity" )
-            described.identities.push_back({ child.Attribute("category").utf8_string(),
-                                             child.Attribute("type").utf8_string(),
-                                             child.Attribute("name").utf8_string() });
-        else if ( child.name == "feature" )
-            described.features.push_back(child.Attribute("var").utf8_string());
-    }
-    return described;
-}
-
 TEST(XmppDiscoveryTest, TheVerificationStringIsTheXepsAndOrderDoesNotMatter)
 {
     EXPECT_EQ("QgayPKawpkPSDYmwT/WM94uAlu0=", XmppCapabilities::Ver({ Exodus }, ExodusFeatures));
@@ -113,21 +91,21 @@ TEST(XmppDiscoveryTest, ADiscoInfoRequestIsAnsweredForNoNodeAndForOursAlone)
         const XmppElement* result = answer->Child("query", XmppCapabilities::DiscoInfoNs);
         ASSERT_NE(nullptr, result) << outlet.sent[0];
         EXPECT_EQ(c.node, result->Attribute("node").utf8_string());
-        const Described described = Describe(*result);
-        ASSERT_EQ(1u, described.identities.size());
-        EXPECT_EQ("client", described.identities[0].category);
-        EXPECT_EQ("bot", described.identities[0].type);
-        EXPECT_EQ("Box", described.identities[0].name);
+        const TestingSupport::Discovered discovered = TestingSupport::Discover(*result);
+        ASSERT_EQ(1u, discovered.identities.size());
+        EXPECT_EQ("client", discovered.identities[0].category);
+        EXPECT_EQ("bot", discovered.identities[0].type);
+        EXPECT_EQ("Box", discovered.identities[0].name);
         for ( const char* needed : { "urn:xmpp:jingle:1", "urn:xmpp:jingle:apps:rtp:1", "urn:xmpp:jingle:apps:rtp:audio",
                                      "urn:xmpp:jingle:apps:rtp:video", "urn:xmpp:jingle:transports:ice-udp:1",
                                      "urn:xmpp:jingle:apps:dtls:0", "urn:xmpp:jingle-message:0",
                                      "urn:xmpp:jingle:apps:grouping:0", "urn:xmpp:jingle:apps:rtp:rtcp-fb:0",
                                      "urn:xmpp:ping", "http://jabber.org/protocol/disco#info",
                                      "http://jabber.org/protocol/caps" } )
-            EXPECT_NE(described.features.end(), std::find(described.features.begin(), described.features.end(), needed))
+            EXPECT_NE(discovered.features.end(), std::find(discovered.features.begin(), discovered.features.end(), needed))
                 << needed;
         // A client that hashes the answer gets the ver of the presence.
-        EXPECT_EQ(box.Ver(), XmppCapabilities::Ver(described.identities, described.features));
+        EXPECT_EQ(box.Ver(), XmppCapabilities::Ver(discovered.identities, discovered.features));
     }
 }
 
