@@ -14,6 +14,14 @@ DeviceSettings DeviceSettingsOf(const GatewayConfig& config)
     return device;
 }
 
+// What the gateway tells other clients it is: a client that no person
+// drives, which places calls.
+XmppCapabilities GatewayCapabilities()
+{
+    return XmppCapabilities::OfProgram("https://vantorvideo.example.org/gateway",
+                                       { "client", "bot", "VantorVideo Gateway" });
+}
+
 } // anonymous namespace
 
 std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, std::string password,
@@ -32,7 +40,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_scheduler(MakeSteadySimClock()),
       m_device(*this, DeviceSettingsOf(config)),
       m_runner(m_options.commandLimit),
-      m_session(config.xmpp.account, std::move(password), m_options.timing,
+      m_session(GatewayCapabilities().Announcing(config.xmpp.account), std::move(password), m_options.timing,
                 XmppSession::Hooks{
                     [this](const Jid& from, const XmppStanza::Received&) { return Heard(from); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
@@ -75,7 +83,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                             [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
                             {}, {} }),
       m_services(m_session),
-      m_iq(m_session)
+      m_iq(m_session, GatewayCapabilities())
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
                                                                     &m_jingle, &m_chat, &m_services, &m_iq } )

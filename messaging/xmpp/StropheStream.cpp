@@ -169,9 +169,7 @@ struct StropheStream::Callbacks
         if ( !self->m_signedIn && id && std::strcmp(id, RosterRequestId) == 0 && type
              && std::strcmp(type, "result") == 0 )
         {
-            xmpp_stanza_t* presence = xmpp_presence_new(self->m_ctx);
-            xmpp_send(conn, presence);
-            xmpp_stanza_release(presence);
+            self->SendPresence(conn);
             self->m_signedIn = true;
         }
         return 1;
@@ -179,7 +177,7 @@ struct StropheStream::Callbacks
 };
 
 StropheStream::StropheStream(const XmppAccount& account, const std::string& password)
-    : m_host(account.host), m_port(account.port)
+    : m_host(account.host), m_port(account.port), m_presence(account.presence)
 {
     InitialiseLibraryOnce();
     InsideLibrary inside(*this, true);
@@ -207,6 +205,18 @@ StropheStream::~StropheStream()
     InsideLibrary inside(*this, true);
     xmpp_conn_release(m_conn);
     xmpp_ctx_free(m_ctx);
+}
+
+void StropheStream::SendPresence(xmpp_conn_t* conn)
+{
+    if ( !m_presence.empty() )
+    {
+        xmpp_send_raw(conn, m_presence.data(), m_presence.size());
+        return;
+    }
+    xmpp_stanza_t* presence = xmpp_presence_new(m_ctx);
+    xmpp_send(conn, presence);
+    xmpp_stanza_release(presence);
 }
 
 bool StropheStream::Connect()

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// What the panel tells other clients it is: a desktop client that takes calls.
+XmppCapabilities PanelCapabilities()
+{
+    return XmppCapabilities::OfProgram("https://vantorvideo.example.org/panel", { "client", "pc", "VantorVideo" });
+}
+
+} // anonymous namespace
+
 std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::string password,
                                              XmppClientHooks hooks, XmppLinkTiming timing)
 {
@@ -15,7 +26,7 @@ std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::
 XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppClientHooks hooks,
                        XmppLinkTiming timing)
     : m_hooks(std::move(hooks)),
-      m_session(account, std::move(password), timing,
+      m_session(PanelCapabilities().Announcing(account), std::move(password), timing,
                 XmppSession::Hooks{
                     [this](const Jid& from, const XmppStanza::Received& stanza) { return Accepts(from, stanza); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
@@ -25,7 +36,9 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                                                        m_jingle.PeerLeft(address);
                                                        m_calls.PartnerLeft(address);
                                                    } }),
-      m_subscriptions(m_session, [this](const Jid& from) { return OnSubscriptionRequest(from); }),
+      m_subscriptions(m_session, [this](const Jid& from) { return m_requests.OnRequest(from); }),
+      m_requests(m_subscriptions, wxTheApp ? m_hooks.askUser : nullptr,
+                 [this](std::function<void()> call) { PostWhileAlive(std::move(call)); }),
       m_calls(m_session, [this](const Jid& from) { return AnswersCallsOf(from); },
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
       m_jingle(m_session,
@@ -48,7 +61,7 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                                     } },
              XmppChatModule::Options{ true, timing.pingTimeout }),
       m_services(m_session),
-      m_iq(m_session)
+      m_iq(m_session, PanelCapabilities())
 {
     // Call signals are messages too: they go before the chat.
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
@@ -322,35 +335,16 @@ bool XmppClient::Accepts(const Jid& from, const XmppStanza::Received& stanza) co
     return m_roster.Find(from) || (stanza.Name() == "presence" && stanza.Type() == "subscribe");
 }
 
-// Nobody joins the contacts without the user, who is asked once at a time
-// and, after a no, not again.
-XmppSubscriptionModule::Answer XmppClient::OnSubscriptionRequest(const Jid& from)
+// The client stands while the call runs, though a question it asks may let
+// the sinks let go of it.
+void XmppClient::PostWhileAlive(std::function<void()> call)
 {
-    if ( !m_hooks.askUser || !wxTheApp || m_declined.count(from.Key()) )
-        return XmppSubscriptionModule::Answer::Refuse;
-    if ( !m_askingAbout.insert(from.Key()).second )
-        return XmppSubscriptionModule::Answer::Later; // the question is open
     std::weak_ptr<XmppClient> weak = weak_from_this();
-    wxTheApp->CallAfter([weak, from]
+    wxTheApp->CallAfter([weak, call = std::move(call)]
     {
-        if ( std::shared_ptr<XmppClient> self = weak.lock() )
-            self->AskAboutSubscription(from);
+        if ( const std::shared_ptr<XmppClient> self = weak.lock() )
+            call();
     });
-    return XmppSubscriptionModule::Answer::Later;
-}
-
-void XmppClient::AskAboutSubscription(const Jid& from)
-{
-    const std::shared_ptr<XmppClient> keepAlive = shared_from_this();
-    const bool accepted = m_hooks.askUser(from.Bare() + " asks to be added to your contacts");
-    m_askingAbout.erase(from.Key());
-    if ( accepted )
-    {
-        m_subscriptions.Grant(from);
-        return;
-    }
-    m_declined.insert(from.Key());
-    m_subscriptions.Refuse(from);
 }
 
 bool XmppClient::AnswersCallsOf(const Jid& from) const

@@ -88,9 +88,11 @@ std::string IqAnswerHead(const Received& request, const char* type)
 
 } // anonymous namespace
 
-std::string IqResult(const Received& request)
+std::string IqResult(const Received& request, const std::string& payloadXml)
 {
-    return IqAnswerHead(request, "result") + "/>";
+    if ( payloadXml.empty() )
+        return IqAnswerHead(request, "result") + "/>";
+    return IqAnswerHead(request, "result") + ">" + payloadXml + "</iq>";
 }
 
 std::string IqServiceUnavailable(const Received& request)

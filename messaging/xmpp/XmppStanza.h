@@ -37,8 +37,8 @@ std::string Ping(const wxString& to, const wxString& id);
 std::string RosterRequest(const wxString& id);
 
 class Received;
-// The empty result of a request, back to whoever sent it.
-std::string IqResult(const Received& request);
+// The result of a request, back to whoever sent it: empty, or holding payloadXml.
+std::string IqResult(const Received& request, const std::string& payloadXml = std::string());
 // The error of a request that nobody here serves (service-unavailable, cancel).
 std::string IqServiceUnavailable(const Received& request);
 // An error answer of type errorType ("cancel", "modify" ...) with that

@@ -19,4 +19,19 @@ bool Feed(XmppModule& module, const XmppElement& root, bool fromServer)
     return module.Handle(XmppInbound{ stanza, Jid(stanza.From()), fromServer });
 }
 
+Discovered Discover(const XmppElement& query)
+{
+    Discovered discovered;
+    for ( const XmppElement& child : query.children )
+    {
+        if ( child.name == "identity" )
+            discovered.identities.push_back({ child.Attribute("category").utf8_string(),
+                                              child.Attribute("type").utf8_string(),
+                                              child.Attribute("name").utf8_string() });
+        else if ( child.name == "feature" )
+            discovered.features.push_back(child.Attribute("var").utf8_string());
+    }
+    return discovered;
+}
+
 } // namespace TestingSupport

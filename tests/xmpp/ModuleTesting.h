@@ -2,8 +2,9 @@
 
 // What the tests of the session's modules share: an outlet that keeps what a
 // module sends, elements made in place, and one stanza handed to a module as
-// the session would hand it.
+// the session would hand it; what a disco#info answer tells.
 
+#include "messaging/xmpp/XmppCapabilities.h"
 #include "messaging/xmpp/XmppModule.h"
 
 #include <string>
@@ -36,5 +37,13 @@ XmppElement Element(std::string name, std::vector<std::pair<std::string, std::st
 
 // fromServer: judged as from the server or our own account, else as from a contact.
 bool Feed(XmppModule& module, const XmppElement& root, bool fromServer = false);
+
+// The identities and features of a disco#info <query/>, in the order given.
+struct Discovered
+{
+    std::vector<XmppIdentity> identities;
+    std::vector<std::string> features;
+};
+Discovered Discover(const XmppElement& query);
 
 } // namespace TestingSupport

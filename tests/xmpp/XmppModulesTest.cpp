@@ -29,6 +29,11 @@ XmppElement JingleSignal(const std::string& from, const std::string& signal, con
                    { Element(signal, { { "xmlns", XmppStanza::JingleMessageNs }, { "id", id } }) });
 }
 
+XmppCapabilities Box()
+{
+    return XmppCapabilities::OfProgram("https://example.org/box", { "client", "bot", "Box" });
+}
+
 TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
 {
     const std::string unavailable = "<error type='cancel'><service-unavailable "
@@ -52,7 +57,7 @@ TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
     for ( const Case& c : cases )
     {
         RecordingOutlet outlet;
-        XmppIqResponder responder(outlet);
+        XmppIqResponder responder(outlet, Box());
         EXPECT_TRUE(Feed(responder, Element("iq", { { "type", c.type }, { "id", "q1" }, { "from", "gate@localhost/box" } },
                                             { c.payload })));
         EXPECT_EQ(c.answer, outlet.sent) << c.type << " " << c.payload.name;
@@ -60,7 +65,7 @@ TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
 
     // A message is not the responder's.
     RecordingOutlet outlet;
-    XmppIqResponder responder(outlet);
+    XmppIqResponder responder(outlet, Box());
     EXPECT_FALSE(Feed(responder, Element("message", { { "from", "gate@localhost" } })));
 }
 
