@@ -212,15 +212,16 @@ VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
 void XmppGateway::StartVideo(const XmppCallModule::Call& call)
 {
     if ( !m_videoSid.empty() )
-        m_jingle.Terminate(m_videoSid, "success");
+        m_jingle.Terminate(m_videoPeer, m_videoSid, "success");
     m_videoSid = call.id;
+    m_videoPeer = call.partner;
     const wxString sid = call.id;
     const Jid partner = call.partner;
     VideoSenderHooks hooks = SenderHooks();
     hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
-    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.localCandidate = [this, partner, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(sid, content, candidate);
+        m_jingle.SendCandidate(partner, sid, content, candidate);
     };
     hooks.connected = [this, partner] { m_log.Write("video", OwnerOf(partner), "connected"); };
     hooks.failed = [this, partner](const std::string& reason)
@@ -329,7 +330,7 @@ void XmppGateway::StopVideo(const char* reason)
     const wxString sid = m_videoSid;
     m_videoSid.clear();
     ReplaceSender(nullptr);
-    m_jingle.Terminate(sid, reason);
+    m_jingle.Terminate(m_videoPeer, sid, reason);
 }
 
 void XmppGateway::After(int delayMs, Action action)

@@ -284,4 +284,17 @@ std::optional<MediaCandidate> ReadCandidate(const XmppElement& element)
     return candidate;
 }
 
+wxString ReasonOf(const XmppElement& parent, const wxString& otherwise)
+{
+    if ( const XmppElement* reason = parent.Child("reason") )
+    {
+        for ( const XmppElement& child : reason->children )
+        {
+            if ( child.name != "text" )
+                return Text(child.name);
+        }
+    }
+    return otherwise;
+}
+
 } // namespace Jingle

@@ -54,14 +54,17 @@ std::string Presence(const wxString& type, const wxString& to)
     return "<presence" + Attr("type", type) + Attr("to", to) + "/>";
 }
 
-std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId)
+std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId,
+                          const wxString& reason, const std::vector<std::string>& media)
 {
-    std::string xml = "<message" + Attr("to", to) + "><" + Escape(element)
-                      + Attr("xmlns", JingleMessageNs) + Attr("id", callId);
-    if ( element == "propose" )
-        return xml + "><description xmlns='urn:xmpp:jingle:apps:rtp:1' media='video'/></propose>"
-                     "</message>";
-    return xml + "/></message>";
+    // The message's id follows the call's, as the common clients make theirs.
+    std::string xml = "<message" + Attr("type", "chat") + Attr("to", to) + Attr("id", "jm-" + element + "-" + callId)
+                      + "><" + Escape(element) + Attr("xmlns", JingleMessageNs) + Attr("id", callId) + ">";
+    for ( const std::string& kind : media )
+        xml += "<description xmlns='urn:xmpp:jingle:apps:rtp:1'" + Attr("media", wxString::FromUTF8(kind)) + "/>";
+    if ( !reason.empty() )
+        xml += "<reason xmlns='urn:xmpp:jingle:1'><" + Escape(reason) + "/></reason>";
+    return xml + "</" + Escape(element) + "><store xmlns='urn:xmpp:hints'/></message>";
 }
 
 std::string Ping(const wxString& to, const wxString& id)
