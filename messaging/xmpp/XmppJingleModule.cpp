@@ -21,7 +21,9 @@ bool XmppJingleModule::Handle(const XmppInbound& inbound)
     const wxString type = stanza.Type();
     if ( type == "result" || type == "error" )
     {
-        if ( !m_requests.count(stanza.Id()) )
+        // Only the peer a request went to answers it.
+        const auto request = m_requests.find(stanza.Id());
+        if ( request == m_requests.end() || request->second.first != inbound.from.Key() )
             return false;
         OnAnswerToUs(inbound);
         return true;
@@ -39,7 +41,7 @@ void XmppJingleModule::OnAnswerToUs(const XmppInbound& inbound)
     const auto request = m_requests.find(inbound.stanza.Id());
     const Key key = request->second;
     m_requests.erase(request);
-    if ( inbound.stanza.Type() == "error" && key.first == inbound.from.Key() )
+    if ( inbound.stanza.Type() == "error" )
         End(key, "failed-transport");
 }
 
