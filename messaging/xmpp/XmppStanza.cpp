@@ -14,14 +14,10 @@ bool AllowedInXml(wxUniChar c)
            || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-} // anonymous namespace
-
-std::string Attr(const char* name, const wxString& value)
-{
-    return std::string(" ") + name + "='" + Escape(value) + "'";
-}
-
-std::string Escape(const wxString& text)
+// A parser turns a raw tab, newline or carriage return in an attribute value
+// into a space, and a carriage return in text into a newline: those go as
+// character references, so that what is read is what was written.
+std::string Escaped(const wxString& text, bool attribute)
 {
     wxString escaped;
     escaped.reserve(text.length());
@@ -34,12 +30,32 @@ std::string Escape(const wxString& text)
             case '>': escaped += "&gt;"; break;
             case '"': escaped += "&quot;"; break;
             case '\'': escaped += "&apos;"; break;
+            case '\r': escaped += "&#13;"; break;
+            case '\t':
+            case '\n':
+                if ( attribute )
+                    escaped += wxString::Format("&#%u;", static_cast<unsigned>(c.GetValue()));
+                else
+                    escaped += c;
+                break;
             default:
                 if ( AllowedInXml(c) )
                     escaped += c;
         }
     }
     return escaped.utf8_string();
+}
+
+} // anonymous namespace
+
+std::string Attr(const char* name, const wxString& value)
+{
+    return std::string(" ") + name + "='" + Escaped(value, true) + "'";
+}
+
+std::string Escape(const wxString& text)
+{
+    return Escaped(text, false);
 }
 
 std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body, bool noStore)

@@ -21,9 +21,9 @@ inline constexpr char PingNs[] = "urn:xmpp:ping";
 inline constexpr char DelayNs[] = "urn:xmpp:delay";
 inline constexpr char HintsNs[] = "urn:xmpp:hints";
 
-// Text as XML character data or attribute value, UTF-8.
+// Text as XML character data, UTF-8.
 std::string Escape(const wxString& text);
-// " name='value'", the value escaped.
+// " name='value'", the value escaped so that a parser reads it back as it is.
 std::string Attr(const char* name, const wxString& value);
 
 // With noStore the servers are asked not to keep it for a recipient that is
