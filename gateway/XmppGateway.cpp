@@ -344,12 +344,11 @@ void XmppGateway::Say(const wxString& owner, const wxString& text)
     m_log.Write("sent", owner, text);
 }
 
-// The call goes to the resource of the owner that came online last.
+// The call rings on every device of the owner, when one is online.
 void XmppGateway::PlaceCall(const wxString& owner)
 {
-    const std::vector<Jid> online = m_roster.OnlineResources(Jid(owner));
-    if ( !online.empty() )
-        m_calls.Propose(online.back());
+    if ( !m_roster.OnlineResources(Jid(owner)).empty() )
+        m_calls.Propose(Jid(owner));
 }
 
 void XmppGateway::EndCall(const wxString& owner)

@@ -47,8 +47,8 @@ public:
     void LinkStateChanged(XmppLinkState state) override;
 
     // Proposes a call with those media to the contact (a full address counts
-    // as its bare one), instead of any call with it; with MaxCalls under way,
-    // the oldest is finished first.
+    // as its bare one), finishing any call with it first; with MaxCalls under
+    // way, the oldest is finished too.
     void Propose(const Jid& contact, std::vector<std::string> media = { "audio", "video" });
     // Ends our call with that contact, if there is one: retracted while it
     // rings, else finished.
