@@ -220,15 +220,16 @@ VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
 void XmppGateway::StartVideo(const XmppCallModule::Call& call)
 {
     if ( !m_videoSid.empty() )
-        m_jingle.Terminate(m_videoSid, "success");
+        m_jingle.Terminate(m_videoPeer, m_videoSid, "success");
     m_videoSid = call.id;
+    m_videoPeer = call.partner;
     const wxString sid = call.id;
     const Jid partner = call.partner;
     VideoSenderHooks hooks = SenderHooks();
     hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
-    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.localCandidate = [this, partner, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(sid, content, candidate);
+        m_jingle.SendCandidate(partner, sid, content, candidate);
     };
     hooks.connected = [this, partner] { m_log.Write("video", OwnerOf(partner), "connected"); };
     hooks.failed = [this, partner](const std::string& reason)
@@ -337,7 +338,7 @@ void XmppGateway::StopVideo(const char* reason)
     const wxString sid = m_videoSid;
     m_videoSid.clear();
     ReplaceSender(nullptr);
-    m_jingle.Terminate(sid, reason);
+    m_jingle.Terminate(m_videoPeer, sid, reason);
 }
 
 void XmppGateway::After(int delayMs, Action action)
@@ -351,12 +352,11 @@ void XmppGateway::Say(const wxString& owner, const wxString& text)
     m_log.Write("sent", owner, text);
 }
 
-// The call goes to the resource of the owner that came online last.
+// The call rings on every device of the owner, when one is online.
 void XmppGateway::PlaceCall(const wxString& owner)
 {
-    const std::vector<Jid> online = m_roster.OnlineResources(Jid(owner));
-    if ( !online.empty() )
-        m_calls.Propose(online.back());
+    if ( !m_roster.OnlineResources(Jid(owner)).empty() )
+        m_calls.Propose(Jid(owner));
 }
 
 void XmppGateway::EndCall(const wxString& owner)

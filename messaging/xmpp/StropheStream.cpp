@@ -144,6 +144,8 @@ struct StropheStream::Callbacks
         if ( event == XMPP_CONN_CONNECT )
         {
             self->m_streamOpen = true;
+            if ( const char* bound = xmpp_conn_get_bound_jid(conn) )
+                self->m_boundJid = bound;
             xmpp_stanza_t* iq = xmpp_iq_new(self->m_ctx, "get", RosterRequestId);
             xmpp_stanza_t* query = xmpp_stanza_new(self->m_ctx);
             xmpp_stanza_set_name(query, "query");

@@ -80,6 +80,8 @@ public:
     const std::string& CertificateProblem() const { return m_certificateProblem; }
     // The condition of the server's last refusal to sign us in ("temporary-auth-failure" ...).
     const std::string& SaslFailure() const { return m_saslFailure; }
+    // The full address the server bound for this stream, once connected.
+    const std::string& BoundJid() const { return m_boundJid; }
     // The stream's socket, once connected; -1 before.
     int Socket() const { return m_socket; }
     // True while the library holds stanzas it could not write yet.
@@ -121,6 +123,7 @@ private:
     // The condition of the server's last SASL failure ("not-authorized" ...).
     std::string m_saslFailure;
     std::string m_certificateProblem;
+    std::string m_boundJid;
     int m_socket = -1;
     std::vector<std::shared_ptr<const XmppElement>> m_stanzas;
 };

@@ -49,7 +49,8 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                    nullptr,
                    [this](const XmppJingleModule::Session& session, const std::string& content,
                           const MediaCandidate& candidate) { OnVideoCandidate(session, content, candidate); },
-                   [this](const XmppJingleModule::Session& session, const wxString&) { EndVideo(session.sid, nullptr); } }),
+                   [this](const XmppJingleModule::Session& session, const wxString&)
+                   { EndVideo(session.peer, session.sid, nullptr); } }),
       m_chat(m_session,
              XmppChatModule::Hooks{ [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
                                     {},
@@ -84,17 +85,18 @@ XmppClient::~XmppClient()
 void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const SessionDescription& offer)
 {
     const wxString sid = session.sid;
+    const Jid peer = session.peer;
     Video& video = m_videos[sid];
     if ( m_hooks.openVideo )
         video.display = m_hooks.openVideo(HandleOf(session.peer));
     std::weak_ptr<XmppClient> weak = weak_from_this();
     VideoReceiverHooks hooks;
-    hooks.description = [this, sid](const SessionDescription& answer) { m_jingle.Accept(sid, answer); };
-    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.description = [this, peer, sid](const SessionDescription& answer) { m_jingle.Accept(peer, sid, answer); };
+    hooks.localCandidate = [this, peer, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(sid, content, candidate);
+        m_jingle.SendCandidate(peer, sid, content, candidate);
     };
-    hooks.failed = [this, sid](const std::string&) { EndVideo(sid, "failed-application"); };
+    hooks.failed = [this, peer, sid](const std::string&) { EndVideo(peer, sid, "failed-application"); };
     hooks.firstFrame = [display = std::weak_ptr<VideoDisplay>(video.display)]
     {
         if ( std::shared_ptr<VideoDisplay> shown = display.lock() )
@@ -102,10 +104,10 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
     };
     if ( video.display )
     {
-        video.display->closedByUser = [weak, sid]
+        video.display->closedByUser = [weak, peer, sid]
         {
             if ( std::shared_ptr<XmppClient> self = weak.lock() )
-                self->EndVideo(sid, "success");
+                self->EndVideo(peer, sid, "success");
         };
     }
     VideoReceiverSettings settings;
@@ -124,7 +126,7 @@ void XmppClient::OnVideoCandidate(const XmppJingleModule::Session& session, cons
         video->second.receiver->AddRemoteCandidate(content, candidate);
 }
 
-void XmppClient::EndVideo(const wxString& sid, const char* reason)
+void XmppClient::EndVideo(const Jid& peer, const wxString& sid, const char* reason)
 {
     const auto found = m_videos.find(sid);
     if ( found == m_videos.end() )
@@ -133,7 +135,7 @@ void XmppClient::EndVideo(const wxString& sid, const char* reason)
     m_videos.erase(found);
     video.receiver.reset();
     if ( reason )
-        m_jingle.Terminate(sid, reason);
+        m_jingle.Terminate(peer, sid, reason);
     if ( video.display )
         video.display->CallEnded();
 }

@@ -107,7 +107,7 @@ private:
                           const MediaCandidate& candidate);
     // The call's video ends: our side of it, and the session with that reason
     // unless the other side ended it (reason null).
-    void EndVideo(const wxString& sid, const char* reason);
+    void EndVideo(const Jid& peer, const wxString& sid, const char* reason);
     void OnReceived(const Jid& from, const wxString& body);
     void OnAcknowledged(const std::vector<unsigned>& sent);
     void OnCall(const XmppCallModule::Call& call, int status);

@@ -1,5 +1,9 @@
 #include "ModuleTesting.h"
 
+#include "messaging/xmpp/StropheStream.h"
+
+#include <gtest/gtest.h>
+
 namespace TestingSupport
 {
 
@@ -11,6 +15,13 @@ XmppElement Element(std::string name, std::vector<std::pair<std::string, std::st
     element.attributes = std::move(attributes);
     element.children = std::move(children);
     return element;
+}
+
+XmppElement Parsed(const std::string& xml)
+{
+    std::optional<XmppElement> element = StropheStream::ParseElement(xml);
+    EXPECT_TRUE(element) << xml;
+    return element.value_or(XmppElement());
 }
 
 bool Feed(XmppModule& module, const XmppElement& root, bool fromServer)

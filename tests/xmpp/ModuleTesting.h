@@ -1,8 +1,9 @@
 #pragma once
 
 // What the tests of the session's modules share: an outlet that keeps what a
-// module sends, elements made in place, and one stanza handed to a module as
-// the session would hand it; what a disco#info answer tells.
+// module sends, elements made in place or read from text, and one stanza
+// handed to a module as the session would hand it; what a disco#info answer
+// tells.
 
 #include "messaging/xmpp/XmppCapabilities.h"
 #include "messaging/xmpp/XmppModule.h"
@@ -34,6 +35,10 @@ private:
 
 XmppElement Element(std::string name, std::vector<std::pair<std::string, std::string>> attributes = {},
                     std::vector<XmppElement> children = {});
+
+// One element read from XML text as the stream's parser would; a failed
+// check, and an empty element, when the text is not well-formed.
+XmppElement Parsed(const std::string& xml);
 
 // fromServer: judged as from the server or our own account, else as from a contact.
 bool Feed(XmppModule& module, const XmppElement& root, bool fromServer = false);
