@@ -14,6 +14,14 @@ DeviceSettings DeviceSettingsOf(const GatewayConfig& config)
     return device;
 }
 
+// What the gateway tells other clients it is: a client that no person
+// drives, which places calls.
+XmppCapabilities GatewayCapabilities()
+{
+    return XmppCapabilities::OfProgram("https://vantorvideo.example.org/gateway",
+                                       { "client", "bot", "VantorVideo Gateway" });
+}
+
 } // anonymous namespace
 
 std::shared_ptr<XmppGateway> XmppGateway::Create(const GatewayConfig& config, std::string password,
@@ -32,7 +40,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_scheduler(MakeSteadySimClock()),
       m_device(*this, DeviceSettingsOf(config)),
       m_runner(m_options.commandLimit),
-      m_session(config.xmpp.account, std::move(password), m_options.timing,
+      m_session(GatewayCapabilities().Announcing(config.xmpp.account), std::move(password), m_options.timing,
                 XmppSession::Hooks{
                     [this](const Jid& from, const XmppStanza::Received&) { return Heard(from); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
@@ -75,7 +83,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                             [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
                             {}, {} }),
       m_services(m_session),
-      m_iq(m_session)
+      m_iq(m_session, GatewayCapabilities())
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
                                                                     &m_jingle, &m_chat, &m_services, &m_iq } )
@@ -212,15 +220,16 @@ VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
 void XmppGateway::StartVideo(const XmppCallModule::Call& call)
 {
     if ( !m_videoSid.empty() )
-        m_jingle.Terminate(m_videoSid, "success");
+        m_jingle.Terminate(m_videoPeer, m_videoSid, "success");
     m_videoSid = call.id;
+    m_videoPeer = call.partner;
     const wxString sid = call.id;
     const Jid partner = call.partner;
     VideoSenderHooks hooks = SenderHooks();
     hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
-    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.localCandidate = [this, partner, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(sid, content, candidate);
+        m_jingle.SendCandidate(partner, sid, content, candidate);
     };
     hooks.connected = [this, partner] { m_log.Write("video", OwnerOf(partner), "connected"); };
     hooks.failed = [this, partner](const std::string& reason)
@@ -329,7 +338,7 @@ void XmppGateway::StopVideo(const char* reason)
     const wxString sid = m_videoSid;
     m_videoSid.clear();
     ReplaceSender(nullptr);
-    m_jingle.Terminate(sid, reason);
+    m_jingle.Terminate(m_videoPeer, sid, reason);
 }
 
 void XmppGateway::After(int delayMs, Action action)
@@ -343,12 +352,11 @@ void XmppGateway::Say(const wxString& owner, const wxString& text)
     m_log.Write("sent", owner, text);
 }
 
-// The call goes to the resource of the owner that came online last.
+// The call rings on every device of the owner, when one is online.
 void XmppGateway::PlaceCall(const wxString& owner)
 {
-    const std::vector<Jid> online = m_roster.OnlineResources(Jid(owner));
-    if ( !online.empty() )
-        m_calls.Propose(online.back());
+    if ( !m_roster.OnlineResources(Jid(owner)).empty() )
+        m_calls.Propose(Jid(owner));
 }
 
 void XmppGateway::EndCall(const wxString& owner)

@@ -118,6 +118,7 @@ private:
     // The call's sender, or one that runs for a recording or playback alone.
     std::unique_ptr<VideoSender> m_video;
     wxString m_videoSid; // empty: no call
+    Jid m_videoPeer;     // the sign-in the call's session is with
     std::unique_ptr<LocalStorage> m_storage;
     bool m_outageTold = false;
     // Owner key and command of the stale commands told of since the sign-in.

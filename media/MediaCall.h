@@ -36,4 +36,8 @@ struct MediaCallHooks
     std::function<void()> connected;
     // The call cannot go on (a description refused, the connection lost...).
     std::function<void(const std::string& reason)> failed;
+    // The peer's description or certificate cannot be trusted: the call is
+    // over, and nothing of it was shown or sent (its owner ends the session
+    // with security-error). Without this hook, failed is told instead.
+    std::function<void(const std::string& reason)> untrusted;
 };

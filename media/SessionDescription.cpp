@@ -445,6 +445,21 @@ void WriteContent(std::ostringstream& out, const MediaContent& content)
         out << "a=" << WriteCandidate(candidate) << "\r\n";
 }
 
+// "AB:CD:...": `bytes` pairs of hex digits, one colon between each two.
+bool IsFingerprint(const std::string& text, size_t bytes)
+{
+    if ( text.size() != bytes * 3 - 1 )
+        return false;
+    for ( size_t i = 0; i < text.size(); ++i )
+    {
+        const bool valid = i % 3 == 2 ? text[i] == ':'
+                                      : std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+        if ( !valid )
+            return false;
+    }
+    return true;
+}
+
 } // anonymous namespace
 
 SessionDescription ParseSdp(const std::string& sdp)
@@ -519,6 +534,42 @@ std::optional<MediaCandidate> ParseCandidate(const std::string& line)
     }
     candidate.id = CandidateId(candidate);
     return candidate;
+}
+
+std::optional<size_t> FingerprintLength(const std::string& hash)
+{
+    const std::string name = Lowercase(hash);
+    if ( name == "sha-256" )
+        return 32;
+    if ( name == "sha-384" )
+        return 48;
+    if ( name == "sha-512" )
+        return 64;
+    return std::nullopt;
+}
+
+std::optional<std::string> WhyUntrusted(const SessionDescription& remote, bool isOffer)
+{
+    for ( const MediaContent& content : remote.contents )
+    {
+        const std::string which = "the content \"" + content.name.substr(0, 64) + "\" ";
+        if ( content.fingerprint.empty() )
+            return which + "names no certificate fingerprint";
+        const std::optional<size_t> length = FingerprintLength(content.fingerprintHash);
+        if ( !length )
+            return which + "names its certificate with an unsupported hash";
+        if ( !IsFingerprint(content.fingerprint, *length) )
+            return which + "has a malformed " + Lowercase(content.fingerprintHash)
+                + " fingerprint";
+        const bool fits = isOffer ? content.setup == "actpass"
+                                  : content.setup == "active" || content.setup == "passive";
+        if ( content.setup.empty() )
+            return which + "takes no DTLS role";
+        if ( !fits )
+            return which + "takes a DTLS role that " + (isOffer ? "an offer" : "an answer")
+                + " cannot take";
+    }
+    return std::nullopt;
 }
 
 std::string WriteCandidate(const MediaCandidate& candidate)

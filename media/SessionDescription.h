@@ -5,6 +5,7 @@
 // sends). Only what a call uses is kept: contents with their codecs, the ICE
 // and DTLS parameters and the candidates. No GStreamer here.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,3 +85,14 @@ std::string WriteSdp(const SessionDescription& description);
 // candidate itself, so the same candidate always gets the same one.
 std::optional<MediaCandidate> ParseCandidate(const std::string& line);
 std::string WriteCandidate(const MediaCandidate& candidate);
+
+// The length in bytes of a certificate fingerprint made with the named hash,
+// whatever its case: 32, 48 or 64 for sha-256, sha-384 and sha-512; nothing
+// for any other (sha-1 and md5 are too weak to name a certificate by).
+std::optional<std::size_t> FingerprintLength(const std::string& hash);
+
+// Why a peer's description cannot protect the call's media, or nothing when
+// it can: each content names the certificate the peer will present with a
+// strong hash and a well-formed value, and takes a DTLS role that fits an
+// offer (actpass) or an answer (active or passive).
+std::optional<std::string> WhyUntrusted(const SessionDescription& remote, bool isOffer);

@@ -1,5 +1,7 @@
 #include "media/WebRtcPeer.h"
 
+#include "media/CertificateFingerprint.h"
+
 #include <wx/log.h>
 
 #include <algorithm>
@@ -30,6 +32,38 @@ std::string PromiseError(GstPromise* promise)
     gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr);
     const GErrorPtr owned(error);
     return error ? error->message : "webrtcbin refused";
+}
+
+// What a pad's probe and the pad-added handler hold: the flag, shared.
+gpointer NewVerifiedHandle(const std::shared_ptr<std::atomic<bool>>& verified)
+{
+    return new std::shared_ptr<std::atomic<bool>>(verified);
+}
+
+void DeleteVerifiedHandle(gpointer handle)
+{
+    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(handle);
+}
+
+void DeleteVerifiedHandleOfClosure(gpointer handle, GClosure*)
+{
+    DeleteVerifiedHandle(handle);
+}
+
+using DtlsTransportPtr = std::unique_ptr<GstWebRTCDTLSTransport, GstObjectUnref>;
+
+// The transport of a transceiver's "sender" or "receiver"; null before the
+// descriptions gave it one.
+DtlsTransportPtr DtlsTransportOf(GstWebRTCRTPTransceiver* transceiver, const char* end)
+{
+    GObject* rtp = nullptr;
+    g_object_get(transceiver, end, &rtp, nullptr);
+    if ( !rtp )
+        return nullptr;
+    GstWebRTCDTLSTransport* transport = nullptr;
+    g_object_get(rtp, "transport", &transport, nullptr);
+    g_object_unref(rtp);
+    return DtlsTransportPtr(transport);
 }
 
 } // anonymous namespace
@@ -102,6 +136,32 @@ void WebRtcPeer::ConnectSignals()
     g_signal_connect_data(m_webrtc, "notify::connection-state", G_CALLBACK(OnConnectionStateNotify),
                           PeerTarget::New(this, m_alive), PeerTarget::DeleteOfClosure,
                           GConnectFlags(0));
+    GatePads();
+}
+
+// Every pad of webrtcbin, the request pads of the media sent as well as the
+// pads of the media received, drops buffers until the peer's certificate is
+// verified.
+void WebRtcPeer::GatePads()
+{
+    g_signal_connect_data(m_webrtc, "pad-added", G_CALLBACK(GatePad), NewVerifiedHandle(m_verified),
+                          DeleteVerifiedHandleOfClosure, GConnectFlags(0));
+    gst_element_foreach_pad(m_webrtc, GatePad, &m_verified);
+}
+
+// On any thread.
+gboolean WebRtcPeer::GatePad(GstElement*, GstPad* pad, gpointer verified)
+{
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                      OnMediaBuffer, NewVerifiedHandle(*static_cast<Verified*>(verified)),
+                      DeleteVerifiedHandle);
+    return TRUE;
+}
+
+// On a streaming thread. Once verified, the probe goes and costs nothing more.
+GstPadProbeReturn WebRtcPeer::OnMediaBuffer(GstPad*, GstPadProbeInfo*, gpointer verified)
+{
+    return (*static_cast<Verified*>(verified))->load() ? GST_PAD_PROBE_REMOVE : GST_PAD_PROBE_DROP;
 }
 
 void WebRtcPeer::WatchBus()
@@ -122,10 +182,24 @@ void WebRtcPeer::Play()
 
 void WebRtcPeer::Fail(const std::string& reason)
 {
+    End(&MediaCallHooks::failed, reason);
+}
+
+// The reason names what failed, never a key or a certificate.
+void WebRtcPeer::Distrust(const std::string& reason)
+{
+    if ( m_failed )
+        return;
+    wxLogWarning("The call was ended because it cannot be trusted: %s.", reason);
+    End(m_hooks.untrusted ? &MediaCallHooks::untrusted : &MediaCallHooks::failed, reason);
+}
+
+void WebRtcPeer::End(ReasonHook hook, const std::string& reason)
+{
     if ( m_failed )
         return;
     m_failed = true;
-    m_poster.Post([this, reason] { CallHook(m_hooks.failed, reason); });
+    m_poster.Post([this, hook, reason] { CallHook(m_hooks.*hook, reason); });
 }
 
 // The reply comes to `replied`, on a GStreamer thread.
@@ -149,6 +223,11 @@ void WebRtcPeer::SetRemoteDescription(const SessionDescription& description, boo
 {
     if ( m_failed || !m_webrtc || m_step != Step::Idle || m_remoteSet )
         return;
+    if ( const std::optional<std::string> why = WhyUntrusted(description, isOffer) )
+    {
+        Distrust(*why);
+        return;
+    }
     GstSDPMessage* sdp = nullptr;
     try
     {
@@ -330,11 +409,84 @@ void WebRtcPeer::OnConnectionStateChanged()
     g_object_get(m_webrtc, "connection-state", &state, nullptr);
     if ( state == GST_WEBRTC_PEER_CONNECTION_STATE_FAILED )
         Fail("the connection to the peer failed");
-    else if ( state == GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED && !m_connected )
+    else if ( state == GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED && !m_connected && !m_failed )
     {
         m_connected = true;
+        if ( const std::optional<std::string> why = WhyCertificateUntrusted() )
+        {
+            Distrust(*why);
+            return;
+        }
+        m_verified->store(true);
         CallHook(m_hooks.connected);
     }
+}
+
+// With a bundle every transceiver shares one transport, without one each
+// has its own: each that exists must hold the certificate that the content
+// of its transceiver named.
+std::optional<std::string> WebRtcPeer::WhyCertificateUntrusted() const
+{
+    GArray* transceivers = nullptr;
+    g_signal_emit_by_name(m_webrtc, "get-transceivers", &transceivers);
+    if ( !transceivers )
+        return std::string("webrtcbin has no transceivers");
+    const std::unique_ptr<GArray, decltype(&g_array_unref)> owned(transceivers, g_array_unref);
+    int checked = 0;
+    for ( guint i = 0; i < transceivers->len; ++i )
+    {
+        GstWebRTCRTPTransceiver* transceiver =
+            g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+        const MediaContent* content = RemoteContentOf(transceiver);
+        if ( !content )
+            continue; // not part of the call
+        for ( const char* end : { "sender", "receiver" } )
+        {
+            const DtlsTransportPtr transport = DtlsTransportOf(transceiver, end);
+            if ( !transport )
+                continue;
+            if ( std::optional<std::string> why = WhyTransportUntrusted(transport.get(), *content) )
+                return why;
+            ++checked;
+        }
+    }
+    if ( checked == 0 )
+        return std::string("no transport of the call holds the peer's certificate");
+    return std::nullopt;
+}
+
+std::optional<std::string> WebRtcPeer::WhyTransportUntrusted(GstWebRTCDTLSTransport* transport,
+                                                             const MediaContent& content) const
+{
+    gchar* pem = nullptr;
+    g_object_get(transport, "remote-certificate", &pem, nullptr);
+    const GCharPtr ownedPem(pem);
+    if ( !pem || !*pem )
+        return "the peer presented no certificate for the content \"" + content.name + "\"";
+    const std::optional<std::string> presented = CertificateFingerprint(pem, content.fingerprintHash);
+    if ( !presented )
+        return "the peer's certificate for the content \"" + content.name + "\" cannot be read";
+    if ( g_ascii_strcasecmp(presented->c_str(), content.fingerprint.c_str()) != 0 )
+        return "the peer's certificate does not match the " + content.fingerprintHash
+            + " fingerprint of the content \"" + content.name + "\"";
+    return std::nullopt;
+}
+
+// The remote content a transceiver carries: by its mid, else by its place.
+const MediaContent* WebRtcPeer::RemoteContentOf(GstWebRTCRTPTransceiver* transceiver) const
+{
+    gchar* mid = nullptr;
+    guint mline = G_MAXUINT;
+    g_object_get(transceiver, "mid", &mid, "mlineindex", &mline, nullptr);
+    const GCharPtr ownedMid(mid);
+    const auto& contents = m_remote.contents;
+    if ( mid )
+    {
+        const auto found = std::find_if(contents.begin(), contents.end(),
+            [mid](const MediaContent& content) { return content.name == mid; });
+        return found == contents.end() ? nullptr : &*found;
+    }
+    return mline < contents.size() ? &contents[mline] : nullptr;
 }
 
 // On the thread that posts. Errors, and news that the latency changed (a

@@ -5,6 +5,10 @@
 // every step comes back to the main loop before the next is asked for, so
 // the main thread never waits on a promise. The sender and the receiver add
 // their own media elements to the pipeline.
+//
+// GStreamer's DTLS accepts any certificate; the peer's is checked here, once
+// the connection is up, against the fingerprint its description gave. Until
+// then no media buffer enters or leaves webrtcbin.
 
 #include "media/GstPointers.h"
 #include "media/MainLoopPoster.h"
@@ -13,7 +17,9 @@
 #define GST_USE_UNSTABLE_API // webrtcbin's library calls itself unstable
 #include <gst/webrtc/webrtc.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +63,15 @@ private:
         MediaCandidate candidate;
     };
 
+    using Verified = std::shared_ptr<std::atomic<bool>>;
+    using ReasonHook = std::function<void(const std::string& reason)> MediaCallHooks::*;
+
+    void End(ReasonHook hook, const std::string& reason);
+    // Ends the call as one that cannot be trusted: the untrusted hook is
+    // told (failed when it is not set), as Fail tells it.
+    void Distrust(const std::string& reason);
     void ApplyIceSettings(const IceSettings& ice);
+    void GatePads();
     void Ask(const char* action, gpointer argument, GstPromiseChangeFunc replied);
     void ConnectSignals();
     void WatchBus();
@@ -67,6 +81,10 @@ private:
     void OnLocalCandidate(unsigned mline, const std::string& text);
     void PassRemoteCandidate(const RemoteCandidate& remote);
     void OnConnectionStateChanged();
+    std::optional<std::string> WhyCertificateUntrusted() const;
+    std::optional<std::string> WhyTransportUntrusted(GstWebRTCDTLSTransport* transport,
+                                                     const MediaContent& content) const;
+    const MediaContent* RemoteContentOf(GstWebRTCRTPTransceiver* transceiver) const;
     void OnError(GstMessage* message);
 
     static void OnDescriptionCreated(GstPromise* promise, gpointer target);
@@ -74,6 +92,8 @@ private:
     static void OnIceCandidate(GstElement* webrtc, guint mline, gchar* candidate, gpointer target);
     static void OnConnectionStateNotify(GObject* webrtc, GParamSpec* spec, gpointer target);
     static GstBusSyncReply OnBusSync(GstBus* bus, GstMessage* message, gpointer target);
+    static gboolean GatePad(GstElement* webrtc, GstPad* pad, gpointer verified);
+    static GstPadProbeReturn OnMediaBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer verified);
 
     MediaCallHooks m_hooks;
     ErrorClaim m_claim;
@@ -88,6 +108,8 @@ private:
     bool m_answering = false;
     bool m_failed = false;
     bool m_connected = false;
+    // Read by the pads' probes on streaming threads, which may outlive us.
+    Verified m_verified = std::make_shared<std::atomic<bool>>(false);
     bool m_localDelivered = false;
     bool m_remoteSet = false;
     SessionDescription m_local;

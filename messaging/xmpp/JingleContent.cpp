@@ -167,7 +167,9 @@ std::optional<MediaContent> ReadContent(const XmppElement& element, Side writer)
     content.rtcpMux = description->Child("rtcp-mux") != nullptr;
     content.iceUfrag = Utf8(transport->Attribute("ufrag"));
     content.icePwd = Utf8(transport->Attribute("pwd"));
-    if ( const XmppElement* fingerprint = transport->Child("fingerprint", DtlsNs) )
+    // A fingerprint without its value says nothing: its hash and setup go with it.
+    const XmppElement* fingerprint = transport->Child("fingerprint", DtlsNs);
+    if ( fingerprint && !fingerprint->text.empty() )
     {
         content.fingerprintHash = Utf8(fingerprint->Attribute("hash"));
         content.fingerprint = fingerprint->text;
@@ -279,9 +281,24 @@ std::optional<MediaCandidate> ReadCandidate(const XmppElement& element)
     candidate.priority = static_cast<unsigned long>(*priority);
     candidate.protocol = "udp";
     candidate.type = Utf8(type);
+    // A related port means nothing without its address.
     candidate.relatedAddress = Utf8(element.Attribute("rel-addr"));
-    candidate.relatedPort = static_cast<int>(Number(element.Attribute("rel-port"), 0, 65535).value_or(0));
+    if ( !candidate.relatedAddress.empty() )
+        candidate.relatedPort = static_cast<int>(Number(element.Attribute("rel-port"), 0, 65535).value_or(0));
     return candidate;
+}
+
+wxString ReasonOf(const XmppElement& parent, const wxString& otherwise)
+{
+    if ( const XmppElement* reason = parent.Child("reason") )
+    {
+        for ( const XmppElement& child : reason->children )
+        {
+            if ( child.name != "text" )
+                return Text(child.name);
+        }
+    }
+    return otherwise;
 }
 
 } // namespace Jingle

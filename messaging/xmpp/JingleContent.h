@@ -51,4 +51,8 @@ std::vector<std::pair<std::string, MediaCandidate>> ReadCandidates(const XmppEle
 // A candidate element; nothing when a required attribute is missing or wrong.
 std::optional<MediaCandidate> ReadCandidate(const XmppElement& candidate);
 
+// The condition of the <reason/> that parent holds ("success", "decline" ...):
+// its first child but <text/>; otherwise when there is none.
+wxString ReasonOf(const XmppElement& parent, const wxString& otherwise);
+
 } // namespace Jingle

@@ -144,6 +144,8 @@ struct StropheStream::Callbacks
         if ( event == XMPP_CONN_CONNECT )
         {
             self->m_streamOpen = true;
+            if ( const char* bound = xmpp_conn_get_bound_jid(conn) )
+                self->m_boundJid = bound;
             xmpp_stanza_t* iq = xmpp_iq_new(self->m_ctx, "get", RosterRequestId);
             xmpp_stanza_t* query = xmpp_stanza_new(self->m_ctx);
             xmpp_stanza_set_name(query, "query");
@@ -169,9 +171,7 @@ struct StropheStream::Callbacks
         if ( !self->m_signedIn && id && std::strcmp(id, RosterRequestId) == 0 && type
              && std::strcmp(type, "result") == 0 )
         {
-            xmpp_stanza_t* presence = xmpp_presence_new(self->m_ctx);
-            xmpp_send(conn, presence);
-            xmpp_stanza_release(presence);
+            self->SendPresence(conn);
             self->m_signedIn = true;
         }
         return 1;
@@ -179,7 +179,7 @@ struct StropheStream::Callbacks
 };
 
 StropheStream::StropheStream(const XmppAccount& account, const std::string& password)
-    : m_host(account.host), m_port(account.port)
+    : m_host(account.host), m_port(account.port), m_presence(account.presence)
 {
     InitialiseLibraryOnce();
     InsideLibrary inside(*this, true);
@@ -207,6 +207,18 @@ StropheStream::~StropheStream()
     InsideLibrary inside(*this, true);
     xmpp_conn_release(m_conn);
     xmpp_ctx_free(m_ctx);
+}
+
+void StropheStream::SendPresence(xmpp_conn_t* conn)
+{
+    if ( !m_presence.empty() )
+    {
+        xmpp_send_raw(conn, m_presence.data(), m_presence.size());
+        return;
+    }
+    xmpp_stanza_t* presence = xmpp_presence_new(m_ctx);
+    xmpp_send(conn, presence);
+    xmpp_stanza_release(presence);
 }
 
 bool StropheStream::Connect()

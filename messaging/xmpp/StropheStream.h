@@ -3,7 +3,7 @@
 // One XMPP stream through libstrophe: the library's context and connection
 // for one attempt, its callbacks, and what they learnt. It connects over
 // mandatory, verified TLS, signs in, asks for the roster and, once the roster
-// has come, sends the initial presence: then it is signed in.
+// has come, sends the account's initial presence: then it is signed in.
 //
 // It never calls out: what the stream reports (stanzas, being signed in) is
 // collected and taken by its owner after each turn, outside the library.
@@ -30,6 +30,9 @@ struct XmppAccount
     std::string host;       // empty: the domain's SRV records
     unsigned short port = 0;
     std::string cafile;     // PEM file trusted beside the system's authorities
+    // The initial presence as well-formed XML text (what the program is,
+    // XmppCapabilities::Presence); empty: a plain one.
+    std::string presence;
 };
 
 class StropheStream
@@ -77,6 +80,8 @@ public:
     const std::string& CertificateProblem() const { return m_certificateProblem; }
     // The condition of the server's last refusal to sign us in ("temporary-auth-failure" ...).
     const std::string& SaslFailure() const { return m_saslFailure; }
+    // The full address the server bound for this stream, once connected.
+    const std::string& BoundJid() const { return m_boundJid; }
     // The stream's socket, once connected; -1 before.
     int Socket() const { return m_socket; }
     // True while the library holds stanzas it could not write yet.
@@ -100,11 +105,15 @@ private:
     static std::mutex& LibraryLock();
     class InsideLibrary;
 
+    // From the library's callback, once the roster has come.
+    void SendPresence(_xmpp_conn_t* conn);
+
     std::unique_ptr<_xmpp_log_t> m_log;
     _xmpp_ctx_t* m_ctx = nullptr;
     _xmpp_conn_t* m_conn = nullptr;
     std::string m_host;
     unsigned short m_port = 0;
+    std::string m_presence;
 
     bool m_over = false;
     bool m_streamOpen = false;
@@ -114,6 +123,7 @@ private:
     // The condition of the server's last SASL failure ("not-authorized" ...).
     std::string m_saslFailure;
     std::string m_certificateProblem;
+    std::string m_boundJid;
     int m_socket = -1;
     std::vector<std::shared_ptr<const XmppElement>> m_stanzas;
 };

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// What the panel tells other clients it is: a desktop client that takes calls.
+XmppCapabilities PanelCapabilities()
+{
+    return XmppCapabilities::OfProgram("https://vantorvideo.example.org/panel", { "client", "pc", "VantorVideo" });
+}
+
+} // anonymous namespace
+
 std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::string password,
                                              XmppClientHooks hooks, XmppLinkTiming timing)
 {
@@ -15,7 +26,7 @@ std::shared_ptr<XmppClient> XmppClient::Create(const XmppAccount& account, std::
 XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppClientHooks hooks,
                        XmppLinkTiming timing)
     : m_hooks(std::move(hooks)),
-      m_session(account, std::move(password), timing,
+      m_session(PanelCapabilities().Announcing(account), std::move(password), timing,
                 XmppSession::Hooks{
                     [this](const Jid& from, const XmppStanza::Received& stanza) { return Accepts(from, stanza); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
@@ -25,7 +36,9 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                                                        m_jingle.PeerLeft(address);
                                                        m_calls.PartnerLeft(address);
                                                    } }),
-      m_subscriptions(m_session, [this](const Jid& from) { return OnSubscriptionRequest(from); }),
+      m_subscriptions(m_session, [this](const Jid& from) { return m_requests.OnRequest(from); }),
+      m_requests(m_subscriptions, wxTheApp ? m_hooks.askUser : nullptr,
+                 [this](std::function<void()> call) { PostWhileAlive(std::move(call)); }),
       m_calls(m_session, [this](const Jid& from) { return AnswersCallsOf(from); },
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
       m_jingle(m_session,
@@ -36,7 +49,8 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                    nullptr,
                    [this](const XmppJingleModule::Session& session, const std::string& content,
                           const MediaCandidate& candidate) { OnVideoCandidate(session, content, candidate); },
-                   [this](const XmppJingleModule::Session& session, const wxString&) { EndVideo(session.sid, nullptr); } }),
+                   [this](const XmppJingleModule::Session& session, const wxString&)
+                   { EndVideo(session.peer, session.sid, nullptr); } }),
       m_chat(m_session,
              XmppChatModule::Hooks{ [this](const Jid& from, const wxString& body) { OnReceived(from, body); },
                                     {},
@@ -48,7 +62,7 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
                                     } },
              XmppChatModule::Options{ true, timing.pingTimeout }),
       m_services(m_session),
-      m_iq(m_session)
+      m_iq(m_session, PanelCapabilities())
 {
     // Call signals are messages too: they go before the chat.
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
@@ -71,17 +85,18 @@ XmppClient::~XmppClient()
 void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const SessionDescription& offer)
 {
     const wxString sid = session.sid;
+    const Jid peer = session.peer;
     Video& video = m_videos[sid];
     if ( m_hooks.openVideo )
         video.display = m_hooks.openVideo(HandleOf(session.peer));
     std::weak_ptr<XmppClient> weak = weak_from_this();
     VideoReceiverHooks hooks;
-    hooks.description = [this, sid](const SessionDescription& answer) { m_jingle.Accept(sid, answer); };
-    hooks.localCandidate = [this, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.description = [this, peer, sid](const SessionDescription& answer) { m_jingle.Accept(peer, sid, answer); };
+    hooks.localCandidate = [this, peer, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(sid, content, candidate);
+        m_jingle.SendCandidate(peer, sid, content, candidate);
     };
-    hooks.failed = [this, sid](const std::string&) { EndVideo(sid, "failed-application"); };
+    hooks.failed = [this, peer, sid](const std::string&) { EndVideo(peer, sid, "failed-application"); };
     hooks.firstFrame = [display = std::weak_ptr<VideoDisplay>(video.display)]
     {
         if ( std::shared_ptr<VideoDisplay> shown = display.lock() )
@@ -89,10 +104,10 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
     };
     if ( video.display )
     {
-        video.display->closedByUser = [weak, sid]
+        video.display->closedByUser = [weak, peer, sid]
         {
             if ( std::shared_ptr<XmppClient> self = weak.lock() )
-                self->EndVideo(sid, "success");
+                self->EndVideo(peer, sid, "success");
         };
     }
     VideoReceiverSettings settings;
@@ -111,7 +126,7 @@ void XmppClient::OnVideoCandidate(const XmppJingleModule::Session& session, cons
         video->second.receiver->AddRemoteCandidate(content, candidate);
 }
 
-void XmppClient::EndVideo(const wxString& sid, const char* reason)
+void XmppClient::EndVideo(const Jid& peer, const wxString& sid, const char* reason)
 {
     const auto found = m_videos.find(sid);
     if ( found == m_videos.end() )
@@ -120,7 +135,7 @@ void XmppClient::EndVideo(const wxString& sid, const char* reason)
     m_videos.erase(found);
     video.receiver.reset();
     if ( reason )
-        m_jingle.Terminate(sid, reason);
+        m_jingle.Terminate(peer, sid, reason);
     if ( video.display )
         video.display->CallEnded();
 }
@@ -322,35 +337,16 @@ bool XmppClient::Accepts(const Jid& from, const XmppStanza::Received& stanza) co
     return m_roster.Find(from) || (stanza.Name() == "presence" && stanza.Type() == "subscribe");
 }
 
-// Nobody joins the contacts without the user, who is asked once at a time
-// and, after a no, not again.
-XmppSubscriptionModule::Answer XmppClient::OnSubscriptionRequest(const Jid& from)
+// The client stands while the call runs, though a question it asks may let
+// the sinks let go of it.
+void XmppClient::PostWhileAlive(std::function<void()> call)
 {
-    if ( !m_hooks.askUser || !wxTheApp || m_declined.count(from.Key()) )
-        return XmppSubscriptionModule::Answer::Refuse;
-    if ( !m_askingAbout.insert(from.Key()).second )
-        return XmppSubscriptionModule::Answer::Later; // the question is open
     std::weak_ptr<XmppClient> weak = weak_from_this();
-    wxTheApp->CallAfter([weak, from]
+    wxTheApp->CallAfter([weak, call = std::move(call)]
     {
-        if ( std::shared_ptr<XmppClient> self = weak.lock() )
-            self->AskAboutSubscription(from);
+        if ( const std::shared_ptr<XmppClient> self = weak.lock() )
+            call();
     });
-    return XmppSubscriptionModule::Answer::Later;
-}
-
-void XmppClient::AskAboutSubscription(const Jid& from)
-{
-    const std::shared_ptr<XmppClient> keepAlive = shared_from_this();
-    const bool accepted = m_hooks.askUser(from.Bare() + " asks to be added to your contacts");
-    m_askingAbout.erase(from.Key());
-    if ( accepted )
-    {
-        m_subscriptions.Grant(from);
-        return;
-    }
-    m_declined.insert(from.Key());
-    m_subscriptions.Refuse(from);
 }
 
 bool XmppClient::AnswersCallsOf(const Jid& from) const

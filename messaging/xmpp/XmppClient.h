@@ -12,13 +12,15 @@
 //
 // Only stanzas from the server and from roster contacts are acted on, except
 // for a subscription request, which is put to the user after the stream's
-// turn, one question per address at a time; an address the user declined is
-// not asked about again while the program runs. Only the user's gateways may
-// call. Our chat messages are commands: servers are asked not to keep them.
+// turn, one question at a time (XmppContactRequests). Only the user's
+// gateways may call. Our chat messages are commands: servers are asked not
+// to keep them. Other clients learn that the panel takes calls from its
+// capabilities (XmppIqResponder).
 
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
+#include "messaging/xmpp/XmppContactRequests.h"
 #include "media/VideoDisplay.h"
 #include "media/VideoReceiver.h"
 #include "messaging/xmpp/XmppIqResponder.h"
@@ -33,7 +35,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 class XmppCall;
@@ -98,15 +99,15 @@ private:
     void AskForNewPassword(const wxString& reason);
     void ReportStatus(XmppLinkState state);
     bool Accepts(const Jid& from, const XmppStanza::Received& stanza) const;
-    XmppSubscriptionModule::Answer OnSubscriptionRequest(const Jid& from);
-    void AskAboutSubscription(const Jid& from);
+    // Runs the call from the event loop, later, unless the client has gone by then.
+    void PostWhileAlive(std::function<void()> call);
     bool AnswersCallsOf(const Jid& from) const;
     void OnVideoOffered(const XmppJingleModule::Session& session, const SessionDescription& offer);
     void OnVideoCandidate(const XmppJingleModule::Session& session, const std::string& content,
                           const MediaCandidate& candidate);
     // The call's video ends: our side of it, and the session with that reason
     // unless the other side ended it (reason null).
-    void EndVideo(const wxString& sid, const char* reason);
+    void EndVideo(const Jid& peer, const wxString& sid, const char* reason);
     void OnReceived(const Jid& from, const wxString& body);
     void OnAcknowledged(const std::vector<unsigned>& sent);
     void OnCall(const XmppCallModule::Call& call, int status);
@@ -120,6 +121,7 @@ private:
     XmppSession m_session;
     XmppRosterModule m_roster;
     XmppSubscriptionModule m_subscriptions;
+    XmppContactRequests m_requests;
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
@@ -129,9 +131,6 @@ private:
     std::vector<std::shared_ptr<IClientEvents>> m_sinks;
     int m_reportedStatus = AttachUnknown;
     bool m_askingPassword = false;
-    // By contact key: the addresses asked about right now, and those declined.
-    std::set<wxString> m_askingAbout;
-    std::set<wxString> m_declined;
     bool m_hadOutage = false;
     bool m_outageTold = false;
     std::map<wxString, std::shared_ptr<XmppCall>> m_callObjects; // by call id

@@ -11,20 +11,6 @@ namespace
 
 const char* const UnknownSession = "<unknown-session xmlns='urn:xmpp:jingle:errors:1'/>";
 
-// The condition of <reason/> ("success", "decline" ...): its first child but <text/>.
-wxString ReasonOf(const XmppElement& jingle)
-{
-    if ( const XmppElement* reason = jingle.Child("reason") )
-    {
-        for ( const XmppElement& child : reason->children )
-        {
-            if ( child.name != "text" )
-                return wxString::FromUTF8(child.name);
-        }
-    }
-    return "general-error";
-}
-
 } // anonymous namespace
 
 bool XmppJingleModule::Handle(const XmppInbound& inbound)
@@ -35,7 +21,9 @@ bool XmppJingleModule::Handle(const XmppInbound& inbound)
     const wxString type = stanza.Type();
     if ( type == "result" || type == "error" )
     {
-        if ( !m_requests.count(stanza.Id()) )
+        // Only the peer a request went to answers it.
+        const auto request = m_requests.find(stanza.Id());
+        if ( request == m_requests.end() || request->second.first != inbound.from.Key() )
             return false;
         OnAnswerToUs(inbound);
         return true;
@@ -51,12 +39,10 @@ bool XmppJingleModule::Handle(const XmppInbound& inbound)
 void XmppJingleModule::OnAnswerToUs(const XmppInbound& inbound)
 {
     const auto request = m_requests.find(inbound.stanza.Id());
-    const wxString sid = request->second;
+    const Key key = request->second;
     m_requests.erase(request);
-    const auto entry = m_sessions.find(sid);
-    if ( inbound.stanza.Type() == "error" && entry != m_sessions.end()
-         && entry->second.session.peer.SameContact(inbound.from) )
-        End(sid, "failed-transport");
+    if ( inbound.stanza.Type() == "error" )
+        End(key, "failed-transport");
 }
 
 void XmppJingleModule::OnRequest(const XmppInbound& inbound, const XmppElement& jingle)
@@ -74,13 +60,19 @@ void XmppJingleModule::OnRequest(const XmppInbound& inbound, const XmppElement& 
         OnInitiate(inbound, jingle, sid);
         return;
     }
-    const auto found = m_sessions.find(sid);
-    if ( found == m_sessions.end() || !found->second.session.peer.SameContact(inbound.from) )
+    const auto found = m_sessions.find(KeyOf(inbound.from, sid));
+    if ( found == m_sessions.end() )
     {
         m_outlet.Send(XmppStanza::IqError(stanza, "cancel", "item-not-found", UnknownSession));
         return;
     }
-    Entry& entry = found->second;
+    OnSessionRequest(inbound, jingle, action, found->second);
+}
+
+void XmppJingleModule::OnSessionRequest(const XmppInbound& inbound, const XmppElement& jingle,
+                                        const wxString& action, Entry& entry)
+{
+    const XmppStanza::Received& stanza = inbound.stanza;
     if ( action == "session-accept" && entry.session.us == Jingle::Side::Initiator )
     {
         m_outlet.Send(XmppStanza::IqResult(stanza));
@@ -94,14 +86,15 @@ void XmppJingleModule::OnRequest(const XmppInbound& inbound, const XmppElement& 
         const Session session = entry.session;
         for ( const auto& [content, candidate] : Jingle::ReadCandidates(jingle) )
         {
-            if ( m_hooks.candidate && Has(sid) )
+            // A hook may end the session: `entry` is not used again.
+            if ( m_hooks.candidate && Has(session.peer, session.sid) )
                 m_hooks.candidate(session, content, candidate);
         }
     }
     else if ( action == "session-terminate" )
     {
         m_outlet.Send(XmppStanza::IqResult(stanza));
-        End(sid, ReasonOf(jingle));
+        End(KeyOf(entry.session), Jingle::ReasonOf(jingle, "general-error"));
     }
     else if ( action == "session-info" )
     {
@@ -116,7 +109,8 @@ void XmppJingleModule::OnRequest(const XmppInbound& inbound, const XmppElement& 
 void XmppJingleModule::OnInitiate(const XmppInbound& inbound, const XmppElement& jingle, const wxString& sid)
 {
     const XmppStanza::Received& stanza = inbound.stanza;
-    if ( m_sessions.count(sid) )
+    const Key key = KeyOf(inbound.from, sid);
+    if ( m_sessions.count(key) )
     {
         m_outlet.Send(XmppStanza::IqError(stanza, "cancel", "conflict"));
         return;
@@ -129,7 +123,7 @@ void XmppJingleModule::OnInitiate(const XmppInbound& inbound, const XmppElement&
         SendAction(session, "session-terminate", "<reason><decline/></reason>");
         return;
     }
-    m_sessions[sid].session = session;
+    m_sessions[key].session = session;
     if ( m_hooks.offered )
         m_hooks.offered(session, Jingle::ReadContents(jingle, Jingle::Side::Initiator));
 }
@@ -145,36 +139,39 @@ void XmppJingleModule::LinkStateChanged(XmppLinkState state)
 
 void XmppJingleModule::Initiate(const Jid& to, const wxString& sid, SessionDescription offer)
 {
-    if ( m_sessions.count(sid) || m_sessions.size() >= MaxSessions )
+    const Key key = KeyOf(to, sid);
+    if ( sid.empty() || m_sessions.count(key) || m_sessions.size() >= MaxSessions )
         return;
-    Entry& entry = m_sessions[sid];
+    Entry& entry = m_sessions[key];
     entry.session = Session{ sid, to, Jingle::Side::Initiator };
     entry.local = std::move(offer);
-    Describe(entry, "session-initiate");
+    Describe(entry, "session-initiate", "initiator");
 }
 
-void XmppJingleModule::Accept(const wxString& sid, SessionDescription answer)
+void XmppJingleModule::Accept(const Jid& peer, const wxString& sid, SessionDescription answer)
 {
-    const auto found = m_sessions.find(sid);
+    const auto found = m_sessions.find(KeyOf(peer, sid));
     if ( found == m_sessions.end() || found->second.session.us != Jingle::Side::Responder || found->second.described )
         return;
     found->second.local = std::move(answer);
-    Describe(found->second, "session-accept");
+    Describe(found->second, "session-accept", "responder");
 }
 
-// Sends our description, then the candidates that came before it.
-void XmppJingleModule::Describe(Entry& entry, const char* action)
+// Sends our description, naming us in our role, then the candidates that came before it.
+void XmppJingleModule::Describe(Entry& entry, const char* action, const char* ourRole)
 {
-    SendAction(entry.session, action, Jingle::ContentsXml(entry.local, entry.session.us));
+    SendAction(entry.session, action, Jingle::ContentsXml(entry.local, entry.session.us),
+               Attr(ourRole, m_outlet.Me().Full()));
     entry.described = true;
     for ( const auto& [content, candidate] : entry.waiting )
         SendCandidateNow(entry, content, candidate);
     entry.waiting.clear();
 }
 
-void XmppJingleModule::SendCandidate(const wxString& sid, const std::string& content, const MediaCandidate& candidate)
+void XmppJingleModule::SendCandidate(const Jid& peer, const wxString& sid, const std::string& content,
+                                     const MediaCandidate& candidate)
 {
-    const auto found = m_sessions.find(sid);
+    const auto found = m_sessions.find(KeyOf(peer, sid));
     if ( found == m_sessions.end() )
         return;
     if ( found->second.described )
@@ -192,9 +189,9 @@ void XmppJingleModule::SendCandidateNow(const Entry& entry, const std::string& c
         SendAction(entry.session, "transport-info", Jingle::CandidateXml(*ours, candidate, entry.session.us));
 }
 
-void XmppJingleModule::Terminate(const wxString& sid, const char* reason)
+void XmppJingleModule::Terminate(const Jid& peer, const wxString& sid, const char* reason)
 {
-    const auto found = m_sessions.find(sid);
+    const auto found = m_sessions.find(KeyOf(peer, sid));
     if ( found == m_sessions.end() )
         return;
     const Session session = found->second.session;
@@ -202,35 +199,36 @@ void XmppJingleModule::Terminate(const wxString& sid, const char* reason)
     SendAction(session, "session-terminate", std::string("<reason><") + reason + "/></reason>");
 }
 
-void XmppJingleModule::SendAction(const Session& session, const char* action, const std::string& inner)
+void XmppJingleModule::SendAction(const Session& session, const char* action, const std::string& inner,
+                                  const std::string& attributes)
 {
     const wxString id = m_outlet.NextId("j");
-    if ( m_sessions.count(session.sid) )
-        m_requests[id] = session.sid;
+    if ( m_sessions.count(KeyOf(session)) )
+        m_requests[id] = KeyOf(session);
     m_outlet.Send("<iq" + Attr("type", "set") + Attr("to", session.peer.Full()) + Attr("id", id) + "><jingle"
-                  + Attr("xmlns", Jingle::Ns) + Attr("action", action) + Attr("sid", session.sid) + ">" + inner
-                  + "</jingle></iq>");
+                  + Attr("xmlns", Jingle::Ns) + Attr("action", action) + attributes + Attr("sid", session.sid) + ">"
+                  + inner + "</jingle></iq>");
 }
 
 void XmppJingleModule::PeerLeft(const Jid& address)
 {
-    std::vector<wxString> gone;
-    for ( const auto& [sid, entry] : m_sessions )
+    std::vector<Key> gone;
+    for ( const auto& [key, entry] : m_sessions )
         if ( address.Covers(entry.session.peer) )
-            gone.push_back(sid);
-    for ( const wxString& sid : gone )
-        End(sid, "gone");
+            gone.push_back(key);
+    for ( const Key& key : gone )
+        End(key, "gone");
 }
 
-void XmppJingleModule::End(const wxString& sid, const wxString& reason)
+void XmppJingleModule::End(Key key, const wxString& reason)
 {
-    const auto found = m_sessions.find(sid);
+    const auto found = m_sessions.find(key);
     if ( found == m_sessions.end() )
         return;
     const Session session = found->second.session;
     m_sessions.erase(found);
     for ( auto request = m_requests.begin(); request != m_requests.end(); )
-        request = request->second == sid ? m_requests.erase(request) : std::next(request);
+        request = request->second == key ? m_requests.erase(request) : std::next(request);
     if ( m_hooks.ended )
         m_hooks.ended(session, reason);
 }

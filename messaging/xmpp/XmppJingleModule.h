@@ -7,8 +7,10 @@
 // answer with session-accept. Candidates trickle both ways in
 // transport-info; either side ends with session-terminate and a reason.
 // Every request is answered; one for a session we do not have gets
-// item-not-found. The media themselves are the owner's: this module only
-// carries descriptions and candidates (JingleContent.h).
+// item-not-found. A session is known by its peer (the contact) and its sid
+// together: two peers may pick the same sid. The media themselves are the
+// owner's: this module only carries descriptions and candidates
+// (JingleContent.h).
 
 #include "messaging/xmpp/JingleContent.h"
 #include "messaging/xmpp/XmppModule.h"
@@ -53,21 +55,25 @@ public:
 
     // Offers a session to that full address; sid is the call's id (XEP-0353).
     void Initiate(const Jid& to, const wxString& sid, SessionDescription offer);
-    // Our answer to a session offered to us.
-    void Accept(const wxString& sid, SessionDescription answer);
+    // Our answer to a session that peer offered us.
+    void Accept(const Jid& peer, const wxString& sid, SessionDescription answer);
     // One of our candidates; it waits until our description has gone.
-    void SendCandidate(const wxString& sid, const std::string& content, const MediaCandidate& candidate);
+    void SendCandidate(const Jid& peer, const wxString& sid, const std::string& content,
+                       const MediaCandidate& candidate);
     // Ends the session with that reason ("success", "decline" ...); the
     // owner is not told again.
-    void Terminate(const wxString& sid, const char* reason);
+    void Terminate(const Jid& peer, const wxString& sid, const char* reason);
 
     // The other side at that address went away (a bare address: all of the
     // contact's): its sessions end with "gone", without a word to it.
     void PeerLeft(const Jid& address);
 
-    bool Has(const wxString& sid) const { return m_sessions.count(sid) > 0; }
+    // A peer is compared as a contact: any of its sign-ins.
+    bool Has(const Jid& peer, const wxString& sid) const { return m_sessions.count(KeyOf(peer, sid)) > 0; }
 
 private:
+    // The peer's contact key and the sid.
+    using Key = std::pair<wxString, wxString>;
     struct Entry
     {
         Session session;
@@ -76,16 +82,23 @@ private:
         std::vector<std::pair<std::string, MediaCandidate>> waiting;  // candidates before that
     };
 
+    static Key KeyOf(const Jid& peer, const wxString& sid) { return Key(peer.Key(), sid); }
+    static Key KeyOf(const Session& session) { return KeyOf(session.peer, session.sid); }
+
     void OnRequest(const XmppInbound& inbound, const XmppElement& jingle);
+    void OnSessionRequest(const XmppInbound& inbound, const XmppElement& jingle, const wxString& action,
+                          Entry& entry);
     void OnInitiate(const XmppInbound& inbound, const XmppElement& jingle, const wxString& sid);
     void OnAnswerToUs(const XmppInbound& inbound);
-    void Describe(Entry& entry, const char* action);
+    void Describe(Entry& entry, const char* action, const char* ourRole);
     void SendCandidateNow(const Entry& entry, const std::string& content, const MediaCandidate& candidate);
-    void SendAction(const Session& session, const char* action, const std::string& inner);
-    void End(const wxString& sid, const wxString& reason);
+    void SendAction(const Session& session, const char* action, const std::string& inner,
+                    const std::string& attributes = std::string());
+    // The key by value: it may be the one the map holds.
+    void End(Key key, const wxString& reason);
 
     XmppOutlet& m_outlet;
     Hooks m_hooks;
-    std::map<wxString, Entry> m_sessions;          // by sid
-    std::map<wxString, wxString> m_requests;       // our requests' ids, to their sid
+    std::map<Key, Entry> m_sessions;
+    std::map<wxString, Key> m_requests;       // our requests' ids, to their session
 };

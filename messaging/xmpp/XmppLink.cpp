@@ -90,6 +90,7 @@ void XmppLink::OnAttemptOver(std::unique_ptr<StropheStream> stream)
 void XmppLink::Serve()
 {
     m_retryPolicy.SignedIn(XmppRetryPolicy::Clock::now());
+    m_boundJid = m_stream->BoundJid();
     SetState(XmppLinkState::Online);
     m_watch = std::make_unique<XmppLoopWatch>(m_stream->Socket(), [this] { OnWatch(); });
     ServeTurn(); // what was queued while signing in

@@ -89,6 +89,8 @@ public:
     // Refused because the server would not take the name and password.
     bool CredentialsRefused() const { return m_credentialsRefused; }
     const XmppAccount& Account() const { return m_account; }
+    // The full address of the last stream that signed in; empty before.
+    const std::string& BoundJid() const { return m_boundJid; }
 
 private:
     class RetryTimer : public wxTimer
@@ -130,6 +132,7 @@ private:
     std::shared_ptr<XmppSignIn> m_signIn;
     RetryTimer m_retryTimer{*this};
     std::unique_ptr<StropheStream> m_stream;
+    std::string m_boundJid;
     std::unique_ptr<XmppLoopWatch> m_watch;
     bool m_inServeTurn = false;
 

@@ -28,7 +28,7 @@ public:
     virtual void Send(const std::string& xml) = 0;
     // A stanza id of our own, e.g. "vantor-m7" for kind "m".
     virtual wxString NextId(const char* kind) = 0;
-    // Our own account.
+    // Our own account; once signed in, with the resource the server bound.
     virtual const Jid& Me() const = 0;
     // The stream stopped answering: it is dropped and signed in again; reason
     // is the sentence the owner hears ("The server example.org stopped answering").

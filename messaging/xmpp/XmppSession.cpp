@@ -80,6 +80,10 @@ void XmppSession::OnLinkEvent(const XmppLinkEvent& event)
                 OnStanza(XmppStanza::Received(event.stanza));
             return;
         }
+        // Signed in: we are the full address the server bound (a Jingle
+        // session names it), the same contact as the account.
+        if ( event.state == XmppLinkState::Online && m_link && !m_link->BoundJid().empty() )
+            m_me = Jid(wxString::FromUTF8(m_link->BoundJid()));
         for ( XmppModule* module : m_modules )
             module->LinkStateChanged(event.state);
         if ( m_hooks.stateChanged )

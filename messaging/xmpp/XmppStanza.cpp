@@ -14,14 +14,10 @@ bool AllowedInXml(wxUniChar c)
            || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-} // anonymous namespace
-
-std::string Attr(const char* name, const wxString& value)
-{
-    return std::string(" ") + name + "='" + Escape(value) + "'";
-}
-
-std::string Escape(const wxString& text)
+// A parser turns a raw tab, newline or carriage return in an attribute value
+// into a space, and a carriage return in text into a newline: those go as
+// character references, so that what is read is what was written.
+std::string Escaped(const wxString& text, bool attribute)
 {
     wxString escaped;
     escaped.reserve(text.length());
@@ -34,12 +30,32 @@ std::string Escape(const wxString& text)
             case '>': escaped += "&gt;"; break;
             case '"': escaped += "&quot;"; break;
             case '\'': escaped += "&apos;"; break;
+            case '\r': escaped += "&#13;"; break;
+            case '\t':
+            case '\n':
+                if ( attribute )
+                    escaped += wxString::Format("&#%u;", static_cast<unsigned>(c.GetValue()));
+                else
+                    escaped += c;
+                break;
             default:
                 if ( AllowedInXml(c) )
                     escaped += c;
         }
     }
     return escaped.utf8_string();
+}
+
+} // anonymous namespace
+
+std::string Attr(const char* name, const wxString& value)
+{
+    return std::string(" ") + name + "='" + Escaped(value, true) + "'";
+}
+
+std::string Escape(const wxString& text)
+{
+    return Escaped(text, false);
 }
 
 std::string ChatMessage(const wxString& to, const wxString& id, const wxString& body, bool noStore)
@@ -54,14 +70,17 @@ std::string Presence(const wxString& type, const wxString& to)
     return "<presence" + Attr("type", type) + Attr("to", to) + "/>";
 }
 
-std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId)
+std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId,
+                          const wxString& reason, const std::vector<std::string>& media)
 {
-    std::string xml = "<message" + Attr("to", to) + "><" + Escape(element)
-                      + Attr("xmlns", JingleMessageNs) + Attr("id", callId);
-    if ( element == "propose" )
-        return xml + "><description xmlns='urn:xmpp:jingle:apps:rtp:1' media='video'/></propose>"
-                     "</message>";
-    return xml + "/></message>";
+    // The message's id follows the call's, as the common clients make theirs.
+    std::string xml = "<message" + Attr("type", "chat") + Attr("to", to) + Attr("id", "jm-" + element + "-" + callId)
+                      + "><" + Escape(element) + Attr("xmlns", JingleMessageNs) + Attr("id", callId) + ">";
+    for ( const std::string& kind : media )
+        xml += "<description xmlns='urn:xmpp:jingle:apps:rtp:1'" + Attr("media", wxString::FromUTF8(kind)) + "/>";
+    if ( !reason.empty() )
+        xml += "<reason xmlns='urn:xmpp:jingle:1'><" + Escape(reason) + "/></reason>";
+    return xml + "</" + Escape(element) + "><store xmlns='urn:xmpp:hints'/></message>";
 }
 
 std::string Ping(const wxString& to, const wxString& id)
@@ -88,9 +107,11 @@ std::string IqAnswerHead(const Received& request, const char* type)
 
 } // anonymous namespace
 
-std::string IqResult(const Received& request)
+std::string IqResult(const Received& request, const std::string& payloadXml)
 {
-    return IqAnswerHead(request, "result") + "/>";
+    if ( payloadXml.empty() )
+        return IqAnswerHead(request, "result") + "/>";
+    return IqAnswerHead(request, "result") + ">" + payloadXml + "</iq>";
 }
 
 std::string IqServiceUnavailable(const Received& request)

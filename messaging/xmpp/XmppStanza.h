@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace XmppStanza
 {
@@ -20,9 +21,9 @@ inline constexpr char PingNs[] = "urn:xmpp:ping";
 inline constexpr char DelayNs[] = "urn:xmpp:delay";
 inline constexpr char HintsNs[] = "urn:xmpp:hints";
 
-// Text as XML character data or attribute value, UTF-8.
+// Text as XML character data, UTF-8.
 std::string Escape(const wxString& text);
-// " name='value'", the value escaped.
+// " name='value'", the value escaped so that a parser reads it back as it is.
 std::string Attr(const char* name, const wxString& value);
 
 // With noStore the servers are asked not to keep it for a recipient that is
@@ -31,14 +32,19 @@ std::string ChatMessage(const wxString& to, const wxString& id, const wxString& 
                         bool noStore = false);
 // type: "subscribe", "subscribed", "unsubscribed" ...
 std::string Presence(const wxString& type, const wxString& to);
-// element: "propose", "proceed", "retract", "reject", "finish".
-std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId);
+// A call signal (XEP-0353), element "propose", "proceed", "retract",
+// "reject" or "finish": a chat message with a store hint, so that every
+// sign-in of the recipient and its archive see it, as standard clients
+// expect. A proposal lists its media ("audio", "video"); an ending signal
+// carries a Jingle reason ("success", "cancel", "busy", "decline") when given.
+std::string JingleMessage(const wxString& to, const wxString& element, const wxString& callId,
+                          const wxString& reason = wxString(), const std::vector<std::string>& media = {});
 std::string Ping(const wxString& to, const wxString& id);
 std::string RosterRequest(const wxString& id);
 
 class Received;
-// The empty result of a request, back to whoever sent it.
-std::string IqResult(const Received& request);
+// The result of a request, back to whoever sent it: empty, or holding payloadXml.
+std::string IqResult(const Received& request, const std::string& payloadXml = std::string());
 // The error of a request that nobody here serves (service-unavailable, cancel).
 std::string IqServiceUnavailable(const Received& request);
 // An error answer of type errorType ("cancel", "modify" ...) with that

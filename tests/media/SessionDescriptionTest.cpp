@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace
@@ -373,4 +374,101 @@ TEST(SessionDescriptionTest, CandidatesRoundTrip)
     };
     for ( const char* line : malformed )
         EXPECT_FALSE(ParseCandidate(line)) << line;
+}
+
+namespace
+{
+
+// `bytes` pairs of hex digits, as a fingerprint of that length is written.
+std::string Fingerprint(size_t bytes, const char* pair = "A5")
+{
+    std::string text = pair;
+    for ( size_t i = 1; i < bytes; ++i )
+        text += std::string(":") + pair;
+    return text;
+}
+
+} // anonymous namespace
+
+// Only a description that names its peer's certificate by a strong hash, and
+// takes a DTLS role that fits, can protect the media.
+TEST(SessionDescriptionTest, OnlyADescriptionThatPinsItsCertificateIsTrusted)
+{
+    struct Case
+    {
+        const char* what;
+        bool isOffer;
+        std::function<void(MediaContent&)> change;
+        bool trusted;
+    };
+    const std::string sha256 = Fingerprint(32);
+    const Case cases[] = {
+        { "an offer as webrtcbin makes it", true, [](MediaContent&) {}, true },
+        { "an active answer", false, [](MediaContent& c) { c.setup = "active"; }, true },
+        { "a passive answer", false, [](MediaContent& c) { c.setup = "passive"; }, true },
+        { "the hash in capitals", true, [](MediaContent& c) { c.fingerprintHash = "SHA-256"; },
+          true },
+        { "lower-case digits", true, [](MediaContent& c) { c.fingerprint = Fingerprint(32, "af"); },
+          true },
+        { "sha-384", true,
+          [](MediaContent& c) { c.fingerprintHash = "sha-384"; c.fingerprint = Fingerprint(48); },
+          true },
+        { "sha-512", true,
+          [](MediaContent& c) { c.fingerprintHash = "sha-512"; c.fingerprint = Fingerprint(64); },
+          true },
+        { "no fingerprint", true,
+          [](MediaContent& c) { c.fingerprintHash.clear(); c.fingerprint.clear(); }, false },
+        { "sha-1", true,
+          [](MediaContent& c) { c.fingerprintHash = "sha-1"; c.fingerprint = Fingerprint(20); },
+          false },
+        { "md5", true,
+          [](MediaContent& c) { c.fingerprintHash = "md5"; c.fingerprint = Fingerprint(16); },
+          false },
+        { "an unknown hash", true, [](MediaContent& c) { c.fingerprintHash = "sha-257"; }, false },
+        { "no hash named", true, [](MediaContent& c) { c.fingerprintHash.clear(); }, false },
+        { "a sha-512 value named sha-256", true,
+          [](MediaContent& c) { c.fingerprint = Fingerprint(64); }, false },
+        { "one pair short", true, [](MediaContent& c) { c.fingerprint = Fingerprint(31); },
+          false },
+        { "a half pair at the end", true, [](MediaContent& c) { c.fingerprint = Fingerprint(31) + ":A"; },
+          false },
+        { "a digit that is not hex", true,
+          [](MediaContent& c) { c.fingerprint[4] = 'G'; }, false },
+        { "pairs without colons", true,
+          [](MediaContent& c) { c.fingerprint = std::string(95, 'A'); }, false },
+        { "an offer that is active", true, [](MediaContent& c) { c.setup = "active"; }, false },
+        { "an answer that is actpass", false, [](MediaContent& c) { c.setup = "actpass"; },
+          false },
+        { "an answer in holdconn", false, [](MediaContent& c) { c.setup = "holdconn"; }, false },
+        { "no role", true, [](MediaContent& c) { c.setup.clear(); }, false },
+    };
+    for ( const Case& c : cases )
+    {
+        SCOPED_TRACE(c.what);
+        SessionDescription description;
+        description.contents.resize(2);
+        for ( MediaContent& content : description.contents )
+        {
+            content.fingerprintHash = "sha-256";
+            content.fingerprint = sha256;
+            content.setup = c.isOffer ? "actpass" : "active";
+        }
+        // The second content: each must stand on its own.
+        c.change(description.contents[1]);
+        const std::optional<std::string> why = WhyUntrusted(description, c.isOffer);
+        EXPECT_EQ(!why, c.trusted) << why.value_or("");
+    }
+}
+
+// What another client puts at the session level holds for every content.
+TEST(SessionDescriptionTest, ASessionLevelFingerprintPinsEveryContent)
+{
+    const std::string sdp =
+        "v=0\r\ns=-\r\n"
+        "a=fingerprint:sha-256 " + Fingerprint(32) + "\r\n"
+        "a=setup:actpass\r\n"
+        "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=mid:a\r\n"
+        "m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:v\r\n";
+    EXPECT_EQ(WhyUntrusted(ParseSdp(sdp), true), std::nullopt);
+    EXPECT_NE(WhyUntrusted(ParseSdp(sdp), false), std::nullopt);
 }

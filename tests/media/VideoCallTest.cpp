@@ -2,11 +2,9 @@
 // process. Descriptions and candidates cross as SDP text, written and read
 // again, as the XMPP side carries them.
 
-#include "CallCarriage.h"
+#include "InProcessCall.h"
 
 #include "media/MediaEngine.h"
-#include "media/VideoReceiver.h"
-#include "media/VideoSender.h"
 
 #include "media/RecordingFile.h"
 #include "support/EventLoop.h"
@@ -24,104 +22,6 @@ using namespace TestingSupport;
 
 namespace
 {
-
-using Clock = std::chrono::steady_clock;
-
-long MillisecondsSince(Clock::time_point start)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-// A call between a sender and a receiver, wired as the program wires them.
-// `changeOffer` and `renameContent` stand for what another client's offer
-// may look like.
-struct Call
-{
-    std::unique_ptr<VideoSender> sender;
-    std::unique_ptr<VideoReceiver> receiver;
-    std::function<void(SessionDescription&)> changeOffer = [](SessionDescription&) {};
-    std::function<void()> whenConnected = [] {};
-    std::function<std::string(const std::string&)> renameContent = [](const std::string& name)
-    {
-        return name;
-    };
-
-    bool offered = false;
-    bool answered = false;
-    bool connected = false;
-    bool firstFrame = false;
-    int playbacksEnded = 0;
-    SessionDescription answer;
-    std::vector<std::pair<int, std::string>> cameraFailures;
-    std::vector<std::string> failures;
-    Clock::time_point startedAt;
-    long offerToFirstFrameMs = -1;
-
-    void Start(VideoSenderSettings settings = VideoSenderSettings(), GstElement* sink = nullptr)
-    {
-        settings.ice = Loopback();
-        VideoSenderHooks senderHooks;
-        senderHooks.description = [this](const SessionDescription& offer)
-        {
-            offered = true;
-            SessionDescription sent = Carried(offer);
-            changeOffer(sent);
-            receiver->SetOffer(Carried(sent));
-        };
-        senderHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
-        {
-            receiver->AddRemoteCandidate(renameContent(content), Carried(c));
-        };
-        senderHooks.cameraFailed = [this](int camera, const std::string& reason)
-        {
-            cameraFailures.emplace_back(camera, reason);
-        };
-        senderHooks.connected = [this]
-        {
-            connected = true;
-            whenConnected();
-        };
-        senderHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
-        senderHooks.recordingFailed = [this](const std::string& reason) { failures.push_back(reason); };
-        senderHooks.playbackEnded = [this] { ++playbacksEnded; };
-
-        VideoReceiverSettings receiverSettings;
-        receiverSettings.ice = Loopback();
-        VideoReceiverHooks receiverHooks;
-        receiverHooks.description = [this](const SessionDescription& description)
-        {
-            answered = true;
-            answer = Carried(description);
-            sender->SetAnswer(answer);
-        };
-        receiverHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
-        {
-            sender->AddRemoteCandidate(content, Carried(c));
-        };
-        receiverHooks.firstFrame = [this]
-        {
-            firstFrame = true;
-            offerToFirstFrameMs = MillisecondsSince(startedAt);
-        };
-        receiverHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
-
-        startedAt = Clock::now();
-        sender = std::make_unique<VideoSender>(settings, senderHooks);
-        receiver = std::make_unique<VideoReceiver>(receiverSettings, receiverHooks, sink);
-        sender->Start();
-    }
-
-    // The picture's corner, away from the camera's number in its middle.
-    bool Shows(int camera) const
-    {
-        const std::optional<RgbColour> pixel = receiver->PixelAt(16, 16);
-        const RgbColour expected = VideoSender::PatternColour(camera);
-        const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
-        return pixel && near(pixel->red, expected.red) && near(pixel->green, expected.green)
-            && near(pixel->blue, expected.blue);
-    }
-};
 
 class VideoCallTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The XMPP client against a real server: signing in, contacts only with the
 // user's consent, chat both ways, calls, refusals and a server that goes away.
 
+#include "ModuleTesting.h"
 #include "TestPeer.h"
 #include "XmppServer.h"
 
@@ -244,11 +245,14 @@ TEST_F(XmppClientTest, ADeclinedStrangerIsAskedAboutOnceStaysOutAndIsNotHeard)
 
 // Prosody 0.12 keeps a silent client with a whitespace keepalive and never
 // pings it, so a contact pings the panel's own sign-in through the server.
-TEST_F(XmppClientTest, AnswersAPingAndRefusesWhatItDoesNotServe)
+// A contact's client learns from the presence what the panel can do, and
+// asks about the capabilities it has not seen as the presence names them.
+TEST_F(XmppClientTest, AnswersAPingItsCapabilitiesAndRefusesWhatItDoesNotServe)
 {
     auto gate = Peer("gate");
     auto client = ClientWithGateway(*gate);
     wxString panel;
+    XmppElement caps;
     ASSERT_TRUE(RunLoopUntil([&]
     {
         return gate->WaitFor([&](const XmppStanza::Received& s)
@@ -258,9 +262,28 @@ TEST_F(XmppClientTest, AnswersAPingAndRefusesWhatItDoesNotServe)
                  || from.Resource().empty() )
                 return false;
             panel = from.Full();
+            if ( const XmppElement* c = s.Child("c", XmppCapabilities::CapsNs) )
+                caps = *c;
             return true;
         }, 0);
     }, 10000));
+    EXPECT_EQ("sha-1", caps.Attribute("hash"));
+    EXPECT_TRUE(caps.Attribute("node").StartsWith("https://"));
+    const wxString capsNode = caps.Attribute("node") + "#" + caps.Attribute("ver");
+    gate->Send("<iq type='get' to='" + XmppStanza::Escape(panel) + "' id='info1'><query"
+               + XmppStanza::Attr("xmlns", XmppCapabilities::DiscoInfoNs) + XmppStanza::Attr("node", capsNode)
+               + "/></iq>");
+    const std::optional<XmppStanza::Received> info = AnswerTo(*gate, "info1");
+    ASSERT_TRUE(info);
+    const XmppElement* query = info->Child("query", XmppCapabilities::DiscoInfoNs);
+    ASSERT_NE(nullptr, query);
+    EXPECT_EQ(capsNode, query->Attribute("node"));
+    const TestingSupport::Discovered discovered = TestingSupport::Discover(*query);
+    ASSERT_EQ(1u, discovered.identities.size());
+    EXPECT_EQ("client", discovered.identities[0].category);
+    EXPECT_EQ("pc", discovered.identities[0].type);
+    EXPECT_EQ(XmppCapabilities::Features(), discovered.features);
+    EXPECT_EQ(caps.Attribute("ver"), XmppCapabilities::Ver(discovered.identities, discovered.features));
 
     gate->Send(XmppStanza::Ping(panel, "ping1"));
     gate->Send("<iq type='get' to='" + XmppStanza::Escape(panel) + "' id='version1'>"

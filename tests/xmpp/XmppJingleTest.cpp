@@ -4,11 +4,11 @@
 
 #include "ModuleTesting.h"
 
-#include "messaging/xmpp/StropheStream.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 
 #include <gtest/gtest.h>
 
+using TestingSupport::Parsed;
 using TestingSupport::RecordingOutlet;
 
 namespace
@@ -55,13 +55,6 @@ SessionDescription VideoOffer()
     offer.contents = { video };
     offer.bundle = { "video0" };
     return offer;
-}
-
-XmppElement Parsed(const std::string& xml)
-{
-    std::optional<XmppElement> element = StropheStream::ParseElement(xml);
-    EXPECT_TRUE(element) << xml;
-    return element.value_or(XmppElement());
 }
 
 // Feeds one stanza, written out, to the module as from a contact.
@@ -143,31 +136,36 @@ TEST(XmppJingleTest, WhatCannotBeUsedIsLeftOut)
     EXPECT_EQ(2, read.contents[0].codecs[0].channels);
 }
 
+// What the module told its owner, one line each: "gate offered call1 video0"
+// (the peer's local part, what happened, the sid, what it was about).
 struct Heard
 {
     std::vector<std::string> events;
+
+    void Add(const XmppJingleModule::Session& session, const std::string& what, const std::string& about)
+    {
+        events.push_back(session.peer.Local().Lower().utf8_string() + " " + what + " " + session.sid.utf8_string() + " " + about);
+    }
 };
 
+// Sessions from the two gateways are taken.
 XmppJingleModule::Hooks Recording(Heard& heard)
 {
     return XmppJingleModule::Hooks{
-        [](const Jid& from) { return from.SameContact("gate@localhost"); },
+        [](const Jid& from) { return from.SameContact("gate@localhost") || from.SameContact("gate2@localhost"); },
         [&heard](const XmppJingleModule::Session& session, const SessionDescription& offer)
-        { heard.events.push_back("offered " + session.sid.utf8_string() + " " + offer.contents.at(0).name); },
+        { heard.Add(session, "offered", offer.contents.at(0).name); },
         [&heard](const XmppJingleModule::Session& session, const SessionDescription& answer)
-        { heard.events.push_back("accepted " + session.sid.utf8_string() + " " + answer.contents.at(0).direction); },
+        { heard.Add(session, "accepted", answer.contents.at(0).direction); },
         [&heard](const XmppJingleModule::Session& session, const std::string& content, const MediaCandidate& candidate)
-        {
-            heard.events.push_back("candidate " + session.sid.utf8_string() + " " + content + " "
-                                   + std::to_string(candidate.port));
-        },
+        { heard.Add(session, "candidate", content + " " + std::to_string(candidate.port)); },
         [&heard](const XmppJingleModule::Session& session, const wxString& reason)
-        { heard.events.push_back("ended " + session.sid.utf8_string() + " " + reason.utf8_string()); } };
+        { heard.Add(session, "ended", reason.utf8_string()); } };
 }
 
 TEST(XmppJingleTest, TheRespondingSideTakesOnlyItsGatewaysSessionsAndAnswersEveryRequest)
 {
-    RecordingOutlet outlet("panel@localhost");
+    RecordingOutlet outlet("panel@localhost/desk");
     Heard heard;
     XmppJingleModule jingle(outlet, Recording(heard));
     const std::string offer = Jingle::ContentsXml(VideoOffer(), Jingle::Side::Initiator);
@@ -188,16 +186,17 @@ TEST(XmppJingleTest, TheRespondingSideTakesOnlyItsGatewaysSessionsAndAnswersEver
     // The gateway's session: candidates before our answer wait for it.
     outlet.sent.clear();
     EXPECT_TRUE(Feed(jingle, Request("Gate@localhost/box", "g1", "session-initiate", "call1", offer)));
-    EXPECT_EQ(std::vector<std::string>{ "offered call1 video0" }, heard.events);
-    jingle.SendCandidate("call1", "video0", Candidate("host", 50000));
+    EXPECT_EQ(std::vector<std::string>{ "gate offered call1 video0" }, heard.events);
+    jingle.SendCandidate(Jid("gate@localhost/box"), "call1", "video0", Candidate("host", 50000));
     EXPECT_EQ(1u, outlet.sent.size());
     SessionDescription answer = VideoOffer();
     answer.contents[0].direction = "recvonly";
     answer.contents[0].setup = "active";
     answer.contents[0].candidates.clear();
-    jingle.Accept("call1", answer);
+    jingle.Accept(Jid("gate@LOCALHOST"), "call1", answer);
     ASSERT_EQ(3u, outlet.sent.size());
-    EXPECT_NE(std::string::npos, outlet.sent[1].find("action='session-accept'"));
+    EXPECT_EQ(0u, outlet.sent[1].find("<iq type='set' to='Gate@localhost/box' id='j2'><jingle xmlns='urn:xmpp:jingle:1' "
+                                      "action='session-accept' responder='panel@localhost/desk' sid='call1'>"));
     EXPECT_NE(std::string::npos, outlet.sent[1].find("setup='active'"));
     EXPECT_NE(std::string::npos, outlet.sent[2].find("action='transport-info'"));
     EXPECT_NE(std::string::npos, outlet.sent[2].find("port='50000'"));
@@ -211,20 +210,22 @@ TEST(XmppJingleTest, TheRespondingSideTakesOnlyItsGatewaysSessionsAndAnswersEver
                                                           Jingle::Side::Initiator))));
     EXPECT_TRUE(Feed(jingle, Request("gate@localhost/box", "g3", "session-terminate", "call1",
                                      "<reason><text>bye</text><success/></reason>")));
-    EXPECT_EQ((std::vector<std::string>{ "offered call1 video0", "candidate call1 video0 40002", "ended call1 success" }),
+    EXPECT_EQ((std::vector<std::string>{ "gate offered call1 video0", "gate candidate call1 video0 40002",
+                                         "gate ended call1 success" }),
               heard.events);
-    EXPECT_FALSE(jingle.Has("call1"));
+    EXPECT_FALSE(jingle.Has(Jid("gate@localhost"), "call1"));
 }
 
 TEST(XmppJingleTest, TheInitiatingSideHearsTheAnswerAndLosesItsSessionsWithTheStream)
 {
-    RecordingOutlet outlet("panel@localhost");
+    RecordingOutlet outlet("gate@localhost/box");
     Heard heard;
     XmppJingleModule jingle(outlet, Recording(heard));
     jingle.Initiate(Jid("owner@localhost/desk"), "call7", VideoOffer());
     ASSERT_EQ(1u, outlet.sent.size());
     EXPECT_EQ(0u, outlet.sent[0].find("<iq type='set' to='owner@localhost/desk' id='j1'><jingle "
-                                      "xmlns='urn:xmpp:jingle:1' action='session-initiate' sid='call7'><content "
+                                      "xmlns='urn:xmpp:jingle:1' action='session-initiate' initiator='gate@localhost/box' "
+                                      "sid='call7'><content "
                                       "creator='initiator' name='video0' senders='initiator'>"));
     EXPECT_TRUE(Feed(jingle, "<iq type='result' from='owner@localhost/desk' id='j1'/>"));
 
@@ -232,26 +233,82 @@ TEST(XmppJingleTest, TheInitiatingSideHearsTheAnswerAndLosesItsSessionsWithTheSt
     answer.contents[0].direction = "recvonly";
     EXPECT_TRUE(Feed(jingle, Request("owner@localhost/desk", "o1", "session-accept", "call7",
                                      Jingle::ContentsXml(answer, Jingle::Side::Responder))));
-    EXPECT_EQ(std::vector<std::string>{ "accepted call7 recvonly" }, heard.events);
+    EXPECT_EQ(std::vector<std::string>{ "owner accepted call7 recvonly" }, heard.events);
 
     // The other side going away ends its sessions, and only those.
     jingle.Initiate(Jid("owner@localhost/phone"), "call8", VideoOffer());
     jingle.PeerLeft(Jid("owner@localhost/desk"));
-    EXPECT_EQ("ended call7 gone", heard.events.back());
-    EXPECT_TRUE(jingle.Has("call8"));
+    EXPECT_EQ("owner ended call7 gone", heard.events.back());
+    EXPECT_TRUE(jingle.Has(Jid("owner@localhost/phone"), "call8"));
     jingle.Initiate(Jid("owner@localhost/desk"), "call9", VideoOffer());
     const size_t sent = outlet.sent.size();
     jingle.PeerLeft(Jid("owner@localhost"));
-    EXPECT_FALSE(jingle.Has("call8") || jingle.Has("call9"));
+    EXPECT_FALSE(jingle.Has(Jid("owner@localhost"), "call8") || jingle.Has(Jid("owner@localhost"), "call9"));
     EXPECT_EQ(sent, outlet.sent.size()) << "nothing is said to who is gone";
 
     jingle.Initiate(Jid("owner@localhost/desk"), "call10", VideoOffer());
     jingle.LinkStateChanged(XmppLinkState::Waiting);
-    EXPECT_EQ("ended call10 connectivity-error", heard.events.back());
-    EXPECT_FALSE(jingle.Has("call10"));
+    EXPECT_EQ("owner ended call10 connectivity-error", heard.events.back());
+    EXPECT_FALSE(jingle.Has(Jid("owner@localhost"), "call10"));
     // Not ours: an iq without Jingle, a result nobody waits for.
     EXPECT_FALSE(Feed(jingle, "<iq type='get' from='owner@localhost/desk' id='q'><query xmlns='jabber:iq:version'/></iq>"));
     EXPECT_FALSE(Feed(jingle, "<iq type='result' from='owner@localhost/desk' id='zz'/>"));
+}
+
+// Two peers may pick the same sid: each has its own session, on either side.
+TEST(XmppJingleTest, TwoPeersWithTheSameSidHaveSessionsOfTheirOwn)
+{
+    RecordingOutlet outlet("panel@localhost/desk");
+    Heard heard;
+    XmppJingleModule jingle(outlet, Recording(heard));
+    const std::string offer = Jingle::ContentsXml(VideoOffer(), Jingle::Side::Initiator);
+    const std::string candidate = Jingle::CandidateXml(VideoOffer().contents[0], Candidate("host", 40009),
+                                                       Jingle::Side::Initiator);
+
+    // Offered to us by both gateways; a second offer of one of them is a conflict.
+    EXPECT_TRUE(Feed(jingle, Request("gate@localhost/box", "a1", "session-initiate", "same", offer)));
+    EXPECT_TRUE(Feed(jingle, Request("gate2@localhost/box", "b1", "session-initiate", "same", offer)));
+    EXPECT_TRUE(Feed(jingle, Request("gate2@localhost/other", "b2", "session-initiate", "same", offer)));
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("<conflict "));
+    EXPECT_TRUE(jingle.Has(Jid("gate@localhost"), "same") && jingle.Has(Jid("gate2@localhost"), "same"));
+    jingle.Accept(Jid("gate2@localhost/box"), "same", VideoOffer());
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("to='gate2@localhost/box'"));
+    EXPECT_TRUE(Feed(jingle, Request("gate2@localhost/box", "b3", "transport-info", "same", candidate)));
+    EXPECT_TRUE(Feed(jingle, Request("gate@localhost/box", "a2", "session-terminate", "same",
+                                     "<reason><decline/></reason>")));
+    EXPECT_FALSE(jingle.Has(Jid("gate@localhost"), "same"));
+    EXPECT_TRUE(jingle.Has(Jid("gate2@localhost"), "same"));
+    jingle.Terminate(Jid("gate2@localhost"), "same", "success");
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("to='gate2@localhost/box'"));
+    EXPECT_FALSE(jingle.Has(Jid("gate2@localhost"), "same"));
+    EXPECT_EQ((std::vector<std::string>{ "gate offered same video0", "gate2 offered same video0",
+                                         "gate2 candidate same video0 40009", "gate ended same decline" }),
+              heard.events);
+
+    // Offered by us to two contacts: each answer, candidate and error reaches its own.
+    heard.events.clear();
+    outlet.sent.clear();
+    jingle.Initiate(Jid("owner@localhost/desk"), "ours", VideoOffer());
+    jingle.Initiate(Jid("other@localhost/pc"), "ours", VideoOffer());
+    jingle.Initiate(Jid("other@localhost/pc"), "", VideoOffer());
+    ASSERT_EQ(2u, outlet.sent.size()) << "a session without a sid is not offered";
+    EXPECT_TRUE(Feed(jingle, Request("other@localhost/pc", "o1", "session-accept", "ours",
+                                     Jingle::ContentsXml(VideoOffer(), Jingle::Side::Responder))));
+    EXPECT_TRUE(Feed(jingle, Request("owner@localhost/desk", "w1", "transport-info", "ours", candidate)));
+    const std::string toOwner = Parsed(outlet.sent[0]).Attribute("id").utf8_string();
+    EXPECT_FALSE(Feed(jingle, "<iq type='error' from='other@localhost/pc' id='" + toOwner + "'/>"))
+        << "owner's request, not other's";
+    EXPECT_TRUE(jingle.Has(Jid("owner@localhost"), "ours"));
+    EXPECT_TRUE(Feed(jingle, "<iq type='error' from='owner@localhost/desk' id='" + toOwner + "'/>"));
+    EXPECT_FALSE(jingle.Has(Jid("owner@localhost"), "ours"));
+    EXPECT_TRUE(jingle.Has(Jid("other@localhost"), "ours"));
+    EXPECT_EQ((std::vector<std::string>{ "other accepted ours sendonly", "owner candidate ours video0 40009",
+                                         "owner ended ours failed-transport" }),
+              heard.events);
+
+    // A session-initiate without a sid is a bad request.
+    EXPECT_TRUE(Feed(jingle, Request("gate@localhost/box", "a3", "session-initiate", "", offer)));
+    EXPECT_NE(std::string::npos, outlet.sent.back().find("<bad-request "));
 }
 
 } // anonymous namespace

@@ -16,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+#include <set>
+
 using TestingSupport::Element;
 using TestingSupport::Feed;
+using TestingSupport::Parsed;
 using TestingSupport::RecordingOutlet;
 
 namespace
@@ -27,6 +32,11 @@ XmppElement JingleSignal(const std::string& from, const std::string& signal, con
 {
     return Element("message", { { "from", from } },
                    { Element(signal, { { "xmlns", XmppStanza::JingleMessageNs }, { "id", id } }) });
+}
+
+XmppCapabilities Box()
+{
+    return XmppCapabilities::OfProgram("https://example.org/box", { "client", "bot", "Box" });
 }
 
 TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
@@ -52,7 +62,7 @@ TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
     for ( const Case& c : cases )
     {
         RecordingOutlet outlet;
-        XmppIqResponder responder(outlet);
+        XmppIqResponder responder(outlet, Box());
         EXPECT_TRUE(Feed(responder, Element("iq", { { "type", c.type }, { "id", "q1" }, { "from", "gate@localhost/box" } },
                                             { c.payload })));
         EXPECT_EQ(c.answer, outlet.sent) << c.type << " " << c.payload.name;
@@ -60,7 +70,7 @@ TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
 
     // A message is not the responder's.
     RecordingOutlet outlet;
-    XmppIqResponder responder(outlet);
+    XmppIqResponder responder(outlet, Box());
     EXPECT_FALSE(Feed(responder, Element("message", { { "from", "gate@localhost" } })));
 }
 
@@ -112,83 +122,234 @@ TEST(XmppModulesTest, TheRosterKnowsAContactInAnyCaseAndItsResourcesLatestLast)
     EXPECT_EQ(std::vector<std::string>{ "<iq type='result' id='push1'/>" }, outlet.sent);
 }
 
-TEST(XmppModulesTest, CallSignalsAreMatchedByIdAndContactInAnyCase)
+// A call module that answers the gateway's proposals, and what it told.
+struct CallFixture
 {
     struct Told
     {
         wxString partner;
         int status;
-        bool operator==(const Told& other) const { return partner == other.partner && status == other.status; }
+        wxString reason;
+        bool operator==(const Told& other) const
+        {
+            return partner == other.partner && status == other.status && reason == other.reason;
+        }
     };
+
     RecordingOutlet outlet;
     std::vector<Told> told;
-    XmppCallModule calls(outlet, [](const Jid& from) { return from.SameContact("gate@localhost"); },
-                         [&](const XmppCallModule::Call& call, int status)
-                         { told.push_back({ call.partner.Full(), status }); });
+    XmppCallModule calls{ outlet, [](const Jid& from) { return from.SameContact("gate@localhost"); },
+                          [this](const XmppCallModule::Call& call, int status)
+                          { told.push_back({ call.partner.Full(), status, call.reason }); } };
 
-    // Only those the owner accepts get an answer; the others are rejected.
+    // Our proposal's id, read from the stanza that carried it.
+    wxString Proposed(const wxString& contact)
+    {
+        calls.Propose(Jid(contact));
+        const XmppElement proposal = Parsed(outlet.sent.back());
+        const XmppElement* propose = proposal.Child("propose", XmppStanza::JingleMessageNs);
+        return propose ? propose->Attribute("id") : wxString();
+    }
+};
+
+std::string Signal(const std::string& to, const std::string& signal, const std::string& id,
+                   const std::string& inner = std::string())
+{
+    return "<message type='chat' to='" + to + "' id='jm-" + signal + "-" + id + "'><" + signal
+           + " xmlns='urn:xmpp:jingle-message:0' id='" + id + "'>" + inner + "</" + signal
+           + "><store xmlns='urn:xmpp:hints'/></message>";
+}
+
+TEST(XmppModulesTest, AProposalRingsEveryDeviceOfTheContactWithAnIdOfItsOwn)
+{
+    CallFixture fixture;
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<wxString> ids;
+    for ( int i = 0; i < 200; ++i )
+    {
+        // A full address counts as its contact's.
+        const wxString id = fixture.Proposed(i % 2 ? "owner@localhost/desk" : "owner@localhost");
+        EXPECT_TRUE(std::regex_match(id.utf8_string(), uuid)) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(200u, ids.size());
+
+    const XmppElement message = Parsed(fixture.outlet.sent.back());
+    EXPECT_EQ("chat", message.Attribute("type"));
+    EXPECT_EQ("owner@localhost", message.Attribute("to"));
+    EXPECT_FALSE(message.Attribute("id").empty());
+    EXPECT_NE(nullptr, message.Child("store", XmppStanza::HintsNs));
+    const XmppElement* propose = message.Child("propose", XmppStanza::JingleMessageNs);
+    ASSERT_NE(nullptr, propose);
+    std::vector<wxString> media;
+    for ( const XmppElement& description : propose->children )
+    {
+        EXPECT_EQ("description", description.name);
+        EXPECT_EQ("urn:xmpp:jingle:apps:rtp:1", description.Attribute("xmlns"));
+        media.push_back(description.Attribute("media"));
+    }
+    EXPECT_EQ((std::vector<wxString>{ "audio", "video" }), media);
+    ASSERT_EQ(1u, fixture.calls.Calls().size()) << "each proposal replaced the one before";
+    EXPECT_EQ("owner@localhost", fixture.calls.Calls()[0].partner.Full());
+}
+
+// Every sign-in of the contact rings: the first that proceeds takes the call,
+// and from then on only that one is heard on it.
+TEST(XmppModulesTest, TheFirstSignInThatProceedsTakesTheCall)
+{
+    CallFixture fixture;
+    const std::string id = fixture.Proposed("owner@localhost").utf8_string();
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("eve@localhost/x", "proceed", id)));
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("Owner@localhost/phone", "proceed", id)));
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("owner@localhost/desk", "proceed", id)));
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("owner@localhost/phone", "proceed", id)));
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("owner@localhost/desk", "reject", id)));
+    EXPECT_TRUE(Feed(fixture.calls, JingleSignal("owner@localhost/phone", "proceed", "other")));
+    ASSERT_EQ(1u, fixture.calls.Calls().size());
+    EXPECT_TRUE(fixture.calls.Calls()[0].inProgress);
+    EXPECT_EQ("Owner@localhost/phone", fixture.calls.Calls()[0].partner.Full());
+    EXPECT_EQ((std::vector<CallFixture::Told>{ { "owner@localhost", CallRinging, "" },
+                                               { "Owner@localhost/phone", CallInProgress, "" } }),
+              fixture.told);
+    EXPECT_EQ(1u, fixture.outlet.sent.size()) << "no signal answers the ignored ones";
+
+    // Ringing devices that went offline do not end it; the one that took it does.
+    fixture.calls.PartnerLeft(Jid("owner@localhost/desk"));
+    EXPECT_EQ(1u, fixture.calls.Calls().size());
+    fixture.calls.PartnerLeft(Jid("owner@localhost/phone"));
+    EXPECT_TRUE(fixture.calls.Calls().empty());
+    EXPECT_EQ((CallFixture::Told{ "Owner@localhost/phone", CallFinished, "gone" }), fixture.told.back());
+}
+
+// What each ending says, to whom, and what is read from the other side's.
+TEST(XmppModulesTest, EveryEndingOfACallCarriesItsReason)
+{
+    const std::string cancel = "<reason xmlns='urn:xmpp:jingle:1'><cancel/></reason>";
+    const std::string success = "<reason xmlns='urn:xmpp:jingle:1'><success/></reason>";
+    struct Case
+    {
+        const char* what;
+        std::function<void(CallFixture&, const std::string& id)> end;
+        std::string sent;   // the last signal sent, with %s for the call's id
+        wxString reason;    // the finished call's
+    };
+    const auto ours = [](CallFixture& fixture) { return fixture.Proposed("owner@localhost").utf8_string(); };
+    const auto proceeded = [&](CallFixture& fixture)
+    {
+        const std::string id = ours(fixture);
+        Feed(fixture.calls, JingleSignal("owner@localhost/desk", "proceed", id));
+        return id;
+    };
+    const auto theirs = [](CallFixture& fixture)
+    {
+        Feed(fixture.calls, JingleSignal("gate@localhost/box", "propose", "g1"));
+        return std::string("g1");
+    };
+    const auto hearing = [](const std::string& from, const std::string& signal, const std::string& reason)
+    {
+        return [=](CallFixture& fixture, const std::string& id)
+        {
+            const std::string text = "<message from='" + from + "'><" + signal + " xmlns='urn:xmpp:jingle-message:0' id='"
+                                     + id + "'>" + reason + "</" + signal + "></message>";
+            EXPECT_TRUE(Feed(fixture.calls, Parsed(text)));
+        };
+    };
+    const auto finishing = [](CallFixture& fixture, const std::string&) { fixture.calls.Finish(Jid("OWNER@localhost")); };
+    const auto finishingGate = [](CallFixture& fixture, const std::string&) { fixture.calls.Finish(Jid("gate@localhost")); };
+    using Start = std::function<std::string(CallFixture&)>;
+    const std::pair<Start, Case> cases[] = {
+        { ours, { "we retract while it rings", finishing, Signal("owner@localhost", "retract", "%s", cancel), "cancel" } },
+        { proceeded, { "we finish", finishing, Signal("owner@localhost/desk", "finish", "%s", success), "success" } },
+        { theirs, { "we finish theirs", finishingGate, Signal("gate@localhost/box", "finish", "%s", success),
+                    "success" } },
+        { ours, { "a device declines", hearing("owner@localhost/phone", "reject",
+                                              "<reason xmlns='urn:xmpp:jingle:1'><busy/></reason>"), "", "busy" } },
+        { proceeded, { "the partner finishes", hearing("owner@localhost/desk", "finish",
+                                                      "<reason xmlns='urn:xmpp:jingle:1'><text>bye</text>"
+                                                      "<connectivity-error/></reason>"), "", "connectivity-error" } },
+        { theirs, { "the proposer retracts", hearing("gate@localhost/box", "retract", ""), "", "cancel" } },
+        { ours, { "a reject without a reason", hearing("owner@localhost/phone", "reject", ""), "", "decline" } },
+    };
+    for ( const auto& [start, c] : cases )
+    {
+        CallFixture fixture;
+        const std::string id = start(fixture);
+        const size_t before = fixture.outlet.sent.size();
+        c.end(fixture, id);
+        EXPECT_TRUE(fixture.calls.Calls().empty()) << c.what;
+        ASSERT_FALSE(fixture.told.empty()) << c.what;
+        EXPECT_EQ(CallFinished, fixture.told.back().status) << c.what;
+        EXPECT_EQ(c.reason, fixture.told.back().reason) << c.what;
+        if ( c.sent.empty() )
+        {
+            EXPECT_EQ(before, fixture.outlet.sent.size()) << c.what;
+            continue;
+        }
+        std::string expected = c.sent;
+        for ( size_t at; (at = expected.find("%s")) != std::string::npos; )
+            expected.replace(at, 2, id);
+        EXPECT_EQ(expected, fixture.outlet.sent.back()) << c.what;
+    }
+}
+
+TEST(XmppModulesTest, ProposalsToUsAreAnsweredByIdAndContactInAnyCase)
+{
+    CallFixture fixture;
+    RecordingOutlet& outlet = fixture.outlet;
+    XmppCallModule& calls = fixture.calls;
+
+    // Only those the owner accepts get an answer; the others are declined.
     EXPECT_TRUE(Feed(calls, JingleSignal("stranger@localhost/x", "propose", "s1")));
-    EXPECT_EQ(std::vector<std::string>{ "<message to='stranger@localhost/x'><reject "
-                                        "xmlns='urn:xmpp:jingle-message:0' id='s1'/></message>" },
+    EXPECT_EQ(std::vector<std::string>{ Signal("stranger@localhost/x", "reject", "s1",
+                                               "<reason xmlns='urn:xmpp:jingle:1'><decline/></reason>") },
               outlet.sent);
     EXPECT_TRUE(calls.Calls().empty());
-    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(fixture.told.empty());
     outlet.sent.clear();
 
-    EXPECT_TRUE(Feed(calls, JingleSignal("GATE@localhost/box", "propose", "c1")));
-    EXPECT_EQ(std::vector<std::string>{ "<message to='GATE@localhost/box'><proceed "
-                                        "xmlns='urn:xmpp:jingle-message:0' id='c1'/></message>" },
-              outlet.sent);
+    // The media the proposal lists are kept for the owner to judge.
+    EXPECT_TRUE(Feed(calls, Element("message", { { "from", "GATE@localhost/box" } },
+                                    { Element("propose", { { "xmlns", XmppStanza::JingleMessageNs }, { "id", "c1" } },
+                                              { Element("description", { { "xmlns", "urn:xmpp:jingle:apps:rtp:1" },
+                                                                         { "media", "audio" } }),
+                                                Element("description", { { "xmlns", "urn:xmpp:jingle:apps:rtp:1" },
+                                                                         { "media", "video" } }) }) })));
+    EXPECT_EQ(std::vector<std::string>{ Signal("GATE@localhost/box", "proceed", "c1") }, outlet.sent);
+    ASSERT_EQ(1u, calls.Calls().size());
+    EXPECT_EQ((std::vector<std::string>{ "audio", "video" }), calls.Calls()[0].media);
     // Another contact cannot end it with the same id; the proposer can, in another case.
     EXPECT_TRUE(Feed(calls, JingleSignal("stranger@localhost/x", "finish", "c1")));
+    EXPECT_TRUE(Feed(calls, JingleSignal("gate@localhost/phone", "finish", "c1")));
     EXPECT_EQ(1u, calls.Calls().size());
     EXPECT_TRUE(Feed(calls, JingleSignal("gate@LOCALHOST/box", "retract", "c1")));
     EXPECT_TRUE(calls.Calls().empty());
-    EXPECT_EQ((std::vector<Told>{ { "GATE@localhost/box", CallRinging },
-                                  { "GATE@localhost/box", CallInProgress },
-                                  { "GATE@localhost/box", CallFinished } }),
-              told);
-
-    // Our own proposal: proceed from the partner in another case, then our finish.
-    told.clear();
-    outlet.sent.clear();
-    calls.Propose(Jid("owner@localhost/desk"));
-    EXPECT_TRUE(Feed(calls, JingleSignal("Owner@LocalHost/desk", "proceed", "call1")));
-    calls.Finish(Jid("OWNER@localhost"));
-    ASSERT_EQ(2u, outlet.sent.size());
-    EXPECT_EQ("<message to='owner@localhost/desk'><finish xmlns='urn:xmpp:jingle-message:0' id='call1'/>"
-              "</message>", outlet.sent[1]);
-    EXPECT_EQ((std::vector<Told>{ { "owner@localhost/desk", CallRinging },
-                                  { "owner@localhost/desk", CallInProgress },
-                                  { "owner@localhost/desk", CallFinished } }),
-              told);
-
-    // A partner that goes away ends its calls without a word; another
-    // resource of the same contact, or another contact, does not.
-    told.clear();
-    outlet.sent.clear();
-    EXPECT_TRUE(Feed(calls, JingleSignal("gate@localhost/box", "propose", "c2")));
-    calls.PartnerLeft(Jid("gate@localhost/phone"));
-    calls.PartnerLeft(Jid("owner@localhost"));
-    EXPECT_EQ(1u, calls.Calls().size());
-    calls.PartnerLeft(Jid("Gate@localhost/box"));
-    EXPECT_TRUE(calls.Calls().empty());
-    EXPECT_EQ(CallFinished, told.back().status);
-    EXPECT_EQ(1u, outlet.sent.size()) << "only the proceed";
+    EXPECT_EQ((std::vector<CallFixture::Told>{ { "GATE@localhost/box", CallRinging, "" },
+                                               { "GATE@localhost/box", CallInProgress, "" },
+                                               { "GATE@localhost/box", CallFinished, "cancel" } }),
+              fixture.told);
 
     // A message without a signal is not the calls'.
     EXPECT_FALSE(Feed(calls, Element("message", { { "from", "gate@localhost/box" } }, { Element("body") })));
 
-    // A few calls at most: one proposal too many is rejected, and our own
-    // proposal finishes the oldest call first.
+    // A few calls at most: one proposal too many is rejected as busy, and our
+    // own proposal finishes the oldest call first.
     for ( int i = 0; i <= static_cast<int>(XmppCallModule::MaxCalls); ++i )
         Feed(calls, JingleSignal(wxString::Format("gate@localhost/r%d", i).utf8_string(), "propose",
                                  wxString::Format("p%d", i).utf8_string()));
     EXPECT_EQ(XmppCallModule::MaxCalls, calls.Calls().size());
-    EXPECT_NE(std::string::npos, outlet.sent.back().find("<reject"));
+    EXPECT_EQ(Signal("gate@localhost/r4", "reject", "p4", "<reason xmlns='urn:xmpp:jingle:1'><busy/></reason>"),
+              outlet.sent.back());
     calls.Propose(Jid("owner@localhost/desk"));
     EXPECT_EQ(XmppCallModule::MaxCalls, calls.Calls().size());
     EXPECT_EQ("p1", calls.Calls().front().id);
+    EXPECT_EQ(Signal("gate@localhost/r0", "finish", "p0", "<reason xmlns='urn:xmpp:jingle:1'><success/></reason>"),
+              outlet.sent[outlet.sent.size() - 2]);
+
+    // The stream dropping ends every call without a word.
+    const size_t sent = outlet.sent.size();
+    calls.LinkStateChanged(XmppLinkState::Waiting);
+    EXPECT_TRUE(calls.Calls().empty());
+    EXPECT_EQ(sent, outlet.sent.size());
 }
 
 // Kept messages (with a delay stamp) are stale; the messages waiting for an
