@@ -27,6 +27,14 @@ std::string Uuid()
     return text;
 }
 
+std::string Names(const std::set<std::string>& media)
+{
+    std::string names;
+    for ( const std::string& name : media )
+        names += (names.empty() ? "" : "+") + name;
+    return names.empty() ? "no media" : names;
+}
+
 const char* const CallSignals[] = { "propose", "proceed", "reject", "retract", "finish" };
 
 // The condition inside a <reason/>, or nothing.
@@ -183,10 +191,13 @@ void StrictPeer::OnProceed(const XmppStanza::Received& message, Call& call)
 void StrictPeer::OnJingle(const XmppStanza::Received& iq, const XmppElement& jingle)
 {
     Call* call = FindCall(jingle.Attribute("sid"));
-    if ( !call || !Jid(call->partner).Covers(Jid(iq.From())) )
+    const bool known = call && Jid(call->partner).Covers(Jid(iq.From()));
+    // What was on its way when we ended the session is not the partner's fault.
+    if ( !known || !call->ended.empty() )
     {
-        Fault("a Jingle " + Utf8(jingle.Attribute("action")) + " from " + Utf8(iq.From())
-              + " for a session that no proposal announced");
+        if ( !known )
+            Fault("a Jingle " + Utf8(jingle.Attribute("action")) + " from " + Utf8(iq.From())
+                  + " for a session that no proposal announced");
         m_peer.Send(XmppStanza::IqError(iq, "cancel", "item-not-found",
                                         "<unknown-session" + Attr("xmlns", Jingle::ErrorsNs) + "/>"));
         return;
@@ -222,7 +233,8 @@ void StrictPeer::OnInitiate(const XmppStanza::Received& iq, const XmppElement& j
     const std::set<std::string> media = StrictChecks::ContentMedia(jingle);
     if ( media != call.proposedMedia )
     {
-        Fault("session-initiate of " + Utf8(call.sid) + " carries other media than were proposed");
+        Fault("session-initiate of " + Utf8(call.sid) + " carries " + Names(media) + " where " + Names(call.proposedMedia)
+              + " were proposed");
         Terminate(call, "failed-application");
         return;
     }
