@@ -152,8 +152,8 @@ void StrictMedia::Stop()
 {
     if ( !m_pipeline )
         return;
+    // What its signals still post finds it stopped: every step looks at m_webrtc.
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    g_signal_handlers_disconnect_matched(m_webrtc, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
     gst_object_unref(m_webrtc);
     gst_object_unref(m_pipeline);
     m_webrtc = nullptr;
