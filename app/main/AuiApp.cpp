@@ -2,6 +2,7 @@
 
 #include "app/GatewayStore.h"
 #include "app/MessagingBackend.h"
+#include "app/ProgramLog.h"
 #include "app/Startup.h"
 #include "app/UserMessage.h"
 #include "media/MediaEngine.h"
@@ -32,6 +33,7 @@ AuiApp::~AuiApp() = default;
 bool AuiApp::OnInit()
 {
     wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new ProgramLog(std::make_unique<wxLogGui>(), std::make_unique<wxLogStderr>()));
     m_media = std::make_unique<MediaEngine>();
 
     MySkinFrameSetup setup;

@@ -124,6 +124,14 @@ std::string TransportHead(const MediaContent& content)
            + Attr("pwd", Text(content.icePwd)) + ">";
 }
 
+std::string TrimmedBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if ( first == std::string::npos )
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::optional<MediaCodec> ReadPayloadType(const XmppElement& element)
 {
     const auto id = Number(element.Attribute("id"), 0, 127);
@@ -167,12 +175,14 @@ std::optional<MediaContent> ReadContent(const XmppElement& element, Side writer)
     content.rtcpMux = description->Child("rtcp-mux") != nullptr;
     content.iceUfrag = Utf8(transport->Attribute("ufrag"));
     content.icePwd = Utf8(transport->Attribute("pwd"));
-    // A fingerprint without its value says nothing: its hash and setup go with it.
+    // A fingerprint without its value says nothing: its hash and setup go
+    // with it. Clients that indent their XML put blanks around the value.
     const XmppElement* fingerprint = transport->Child("fingerprint", DtlsNs);
-    if ( fingerprint && !fingerprint->text.empty() )
+    const std::string value = fingerprint ? TrimmedBlanks(fingerprint->text) : std::string();
+    if ( !value.empty() )
     {
         content.fingerprintHash = Utf8(fingerprint->Attribute("hash"));
-        content.fingerprint = fingerprint->text;
+        content.fingerprint = value;
         content.setup = Utf8(fingerprint->Attribute("setup"));
     }
     ForEachChild(*transport, "candidate", [&](const XmppElement& candidate)

@@ -72,7 +72,7 @@ XmppClient::XmppClient(const XmppAccount& account, std::string password, XmppCli
 
 XmppClient::~XmppClient()
 {
-    for ( auto& [sid, video] : m_videos )
+    for ( auto& [key, video] : m_videos )
     {
         video.receiver.reset();
         if ( video.display )
@@ -86,7 +86,7 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
 {
     const wxString sid = session.sid;
     const Jid peer = session.peer;
-    Video& video = m_videos[sid];
+    Video& video = m_videos[VideoKeyOf(peer, sid)];
     if ( m_hooks.openVideo )
         video.display = m_hooks.openVideo(HandleOf(session.peer));
     std::weak_ptr<XmppClient> weak = weak_from_this();
@@ -97,6 +97,7 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
         m_jingle.SendCandidate(peer, sid, content, candidate);
     };
     hooks.failed = [this, peer, sid](const std::string&) { EndVideo(peer, sid, "failed-application"); };
+    hooks.untrusted = [this, peer, sid](const std::string&) { EndVideo(peer, sid, "security-error"); };
     hooks.firstFrame = [display = std::weak_ptr<VideoDisplay>(video.display)]
     {
         if ( std::shared_ptr<VideoDisplay> shown = display.lock() )
@@ -118,17 +119,22 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
     video.receiver->SetOffer(offer);
 }
 
+XmppClient::VideoKey XmppClient::VideoKeyOf(const Jid& peer, const wxString& sid)
+{
+    return { peer.Key(), sid };
+}
+
 void XmppClient::OnVideoCandidate(const XmppJingleModule::Session& session, const std::string& content,
                                   const MediaCandidate& candidate)
 {
-    const auto video = m_videos.find(session.sid);
+    const auto video = m_videos.find(VideoKeyOf(session.peer, session.sid));
     if ( video != m_videos.end() )
         video->second.receiver->AddRemoteCandidate(content, candidate);
 }
 
 void XmppClient::EndVideo(const Jid& peer, const wxString& sid, const char* reason)
 {
-    const auto found = m_videos.find(sid);
+    const auto found = m_videos.find(VideoKeyOf(peer, sid));
     if ( found == m_videos.end() )
         return;
     Video video = std::move(found->second);

@@ -140,7 +140,10 @@ private:
         std::unique_ptr<VideoReceiver> receiver;
         std::shared_ptr<VideoDisplay> display;
     };
-    std::map<wxString, Video> m_videos; // by session id
+    // A session is known by its peer and id together: two gateways may pick the same id.
+    using VideoKey = std::pair<wxString, wxString>;
+    static VideoKey VideoKeyOf(const Jid& peer, const wxString& sid);
+    std::map<VideoKey, Video> m_videos;
 
     std::deque<std::function<void(IClientEvents&)>> m_pending;
     bool m_handlingLinkEvent = false;

@@ -96,6 +96,11 @@ TEST(XmppJingleTest, ADescriptionGoesToXmlAndComesBackWhole)
     EXPECT_NE(std::string::npos, answerXml.find("senders='initiator'"));
     EXPECT_EQ("recvonly", Jingle::ReadContents(Parsed(answerXml), Jingle::Side::Responder).contents[0].direction);
     EXPECT_EQ("sendonly", Jingle::ReadContents(Parsed(answerXml), Jingle::Side::Initiator).contents[0].direction);
+
+    // An indenting client's blanks around the fingerprint are not part of it.
+    std::string indented = xml;
+    indented.replace(indented.find(">AB:CD:EF<"), 10, ">\n      AB:CD:EF\n    <");
+    EXPECT_EQ("AB:CD:EF", Jingle::ReadContents(Parsed(indented), Jingle::Side::Initiator).contents[0].fingerprint);
 }
 
 TEST(XmppJingleTest, WhatCannotBeUsedIsLeftOut)
