@@ -138,22 +138,23 @@ TEST_P(StandardClientAnswerTest, TheOwnerTakesTheCall)
 {
     const std::unique_ptr<StrictPeer> owner = SignIn("owner", GetParam().answering);
     ASSERT_NO_FATAL_FAILURE(StartGateway());
-    ASSERT_TRUE(owner->WaitForCall("gate@localhost", [](const StrictPeer::Call& call) { return call.accepted; },
-                                   30000))
-        << owner->Faults() << FileText(Output("gate"));
+    ASSERT_TRUE(owner->WaitForCall("gate@localhost", [](const StrictPeer::Call& call)
+                                   { return call.accepted || !call.ended.empty(); }, 30000))
+        << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
 
     if ( GetParam().ended )
     {
         EXPECT_TRUE(owner->WaitForCall("gate@localhost", [](const StrictPeer::Call& call)
                                        { return call.ended == GetParam().ended; }, 10000))
             << "the gateway did not end the session with " << GetParam().ended << "\n"
-            << owner->Faults() << FileText(Output("gate"));
+            << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
         const StrictPeer::Call* call = owner->CallWith("gate@localhost");
         EXPECT_EQ(0, call->media ? call->media->Frames() : 0) << "the gateway sent video to a man in the middle";
         return;
     }
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", Shows(1), 10000))
-        << "camera 1's picture did not come\n" << owner->Faults() << FileText(Output("gate"));
+        << "camera 1's picture did not come\n"
+        << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", HasAudio, 5000)) << "no sound came";
     owner->Stanzas().Send(XmppStanza::ChatMessage("gate@localhost", "c2", "cam2"));
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", Shows(2), 5000)) << "camera 2's picture did not come";
@@ -178,14 +179,15 @@ TEST_F(StandardClientTest, TheOwnerCallsTheGatewayAndAStrangerCannot)
 
     owner->Place("gate@localhost");
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", Shows(1), 15000))
-        << "the gateway's video did not come\n" << owner->Faults() << FileText(Output("gate"));
+        << "the gateway's video did not come\n"
+        << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", HasAudio, 5000)) << "no sound came";
     EXPECT_EQ("", owner->Faults());
 
     stranger->Place("gate@localhost");
     EXPECT_TRUE(stranger->WaitForCall("gate@localhost", [](const StrictPeer::Call& call) { return call.rejected; },
                                       10000))
-        << stranger->Faults() << FileText(Output("gate"));
+        << stranger->Progress("gate@localhost") << stranger->Faults() << FileText(Output("gate"));
 }
 
 TEST_F(StandardClientTest, TheGatewayTellsItsJingleFeatures)
@@ -249,8 +251,7 @@ TEST_F(StandardClientTest, TwoGatewaysCallOneOwnerAtOnce)
         return call && Shows(1)(*call);
     };
     EXPECT_TRUE(RunLoopUntil([&] { return shown("gate@localhost") && shown("gate2@localhost"); }, 30000))
-        << "gate: " << shown("gate@localhost") << ", gate2: " << shown("gate2@localhost") << "\n"
-        << owner->Faults() << FileText(Output("gate")) << FileText(Output("gate2"));
+        << owner->Progress("gate@localhost") << owner->Progress("gate2@localhost") << owner->Faults() << FileText(Output("gate")) << FileText(Output("gate2"));
     EXPECT_EQ("", owner->Faults());
 }
 

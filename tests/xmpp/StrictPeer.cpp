@@ -365,9 +365,11 @@ void StrictPeer::Terminate(Call& call, const std::string& reason)
     End(call, reason);
 }
 
+// The first ending is the one that counts: a finish follows a terminate.
 void StrictPeer::End(Call& call, const std::string& reason)
 {
-    call.ended = reason;
+    if ( call.ended.empty() )
+        call.ended = reason;
     if ( call.media )
         call.media->Stop();
 }
@@ -445,4 +447,19 @@ std::string StrictPeer::Faults() const
     for ( const std::string& fault : m_faults )
         text += fault + "\n";
     return text;
+}
+
+std::string StrictPeer::Progress(const wxString& bareJid) const
+{
+    const Call* call = CallWith(bareJid);
+    if ( !call )
+        return "no call with " + Utf8(bareJid) + "\n";
+    std::string text = "the call " + Utf8(call->sid) + (call->placedByUs ? " placed by us to " : " from ")
+                       + Utf8(call->partner) + ": " + (call->proceeded ? "proceeded" : "no proceed")
+                       + (call->accepted ? ", accepted" : ", no session-accept")
+                       + (call->ended.empty() ? ", going on" : ", ended: " + call->ended);
+    if ( call->media )
+        text += ", " + std::to_string(call->media->Frames()) + " frames, "
+                + std::to_string(call->media->AudioBuffers()) + " audio buffers";
+    return text + "\n";
 }

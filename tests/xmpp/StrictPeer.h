@@ -69,6 +69,9 @@ public:
 
     // The checks that failed, in order, one a line; empty when none did.
     std::string Faults() const;
+    // Where the newest call with that contact stands, in a line, for a
+    // failing test to print.
+    std::string Progress(const wxString& bareJid) const;
 
 private:
     void OnStanza(const XmppStanza::Received& stanza);
