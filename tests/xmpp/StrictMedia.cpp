@@ -178,14 +178,13 @@ void StrictMedia::Build(const std::string& description)
     gst_util_set_object_arg(G_OBJECT(m_webrtc), "bundle-policy", m_bundle ? "max-bundle" : "none");
     g_object_set(m_webrtc, "latency", 50u, nullptr);
 
-    // Loopback only: the test needs no network.
+    // Host candidates on every interface, as a phone gathers them; Jingle's
+    // ICE-UDP carries no TCP candidates.
     GObject* agent = nullptr;
     g_object_get(m_webrtc, "ice-agent", &agent, nullptr);
     if ( agent )
     {
         g_object_set(agent, "ice-tcp", FALSE, nullptr);
-        gboolean added = FALSE;
-        g_signal_emit_by_name(agent, "add-local-ip-address", "127.0.0.1", &added);
         g_object_unref(agent);
     }
     g_signal_connect_data(m_webrtc, "on-ice-candidate", G_CALLBACK(StrictMediaCallbacks::OnCandidate),
