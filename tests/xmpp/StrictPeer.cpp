@@ -123,7 +123,7 @@ void StrictPeer::OnCallMessage(const XmppStanza::Received& message)
             const std::string reason = ReasonOf(*signal);
             if ( element != "reject" && reason.empty() )
                 Fault("the " + element + " of " + Utf8(call->sid) + " carries no <reason/>");
-            End(*call, element == "reject" ? element : reason);
+            End(*call, element == "reject" ? element : reason.empty() ? "no reason" : reason);
         }
         return;
     }
@@ -152,7 +152,7 @@ void StrictPeer::OnPropose(const XmppStanza::Received& message, const XmppElemen
     }
     else
     {
-        // To the resource that proposed: the other resources of ours stop ringing.
+        // To the very resource that proposed.
         call->proceeded = true;
         SendMessage(call->partner, "<proceed" + Attr("xmlns", XmppStanza::JingleMessageNs) + Attr("id", call->sid)
                                        + "/>");
