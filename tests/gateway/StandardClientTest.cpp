@@ -234,6 +234,7 @@ TEST_F(StandardClientTest, TheGatewayTellsItsJingleFeatures)
     if ( presence )
     {
         EXPECT_EQ("sha-1", presence->Attribute("hash"));
+        EXPECT_FALSE(presence->Attribute("node").empty());
         EXPECT_EQ(CapsVersion(*query), presence->Attribute("ver").utf8_string())
             << "the caps do not hash the features that disco#info tells";
     }
