@@ -141,6 +141,8 @@ TEST_P(StandardClientAnswerTest, TheOwnerTakesTheCall)
     ASSERT_TRUE(owner->WaitForCall("gate@localhost", [](const StrictPeer::Call& call)
                                    { return call.accepted || !call.ended.empty(); }, 30000))
         << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
+    ASSERT_TRUE(owner->CallWith("gate@localhost")->accepted)
+        << "the call was not taken\n" << owner->Progress("gate@localhost") << owner->Faults();
 
     if ( GetParam().ended )
     {
@@ -149,7 +151,7 @@ TEST_P(StandardClientAnswerTest, TheOwnerTakesTheCall)
             << "the gateway did not end the session with " << GetParam().ended << "\n"
             << owner->Progress("gate@localhost") << owner->Faults() << FileText(Output("gate"));
         const StrictPeer::Call* call = owner->CallWith("gate@localhost");
-        EXPECT_EQ(0, call->media ? call->media->Frames() : 0) << "the gateway sent video to a man in the middle";
+        EXPECT_EQ(0, call->media ? call->media->Frames() : 0) << "the gateway sent video to a peer it cannot trust";
         return;
     }
     EXPECT_TRUE(owner->WaitForCall("gate@localhost", Shows(1), 10000))
