@@ -1,0 +1,170 @@
+#pragma once
+
+// A call between a VideoSender and a VideoReceiver in this process, wired as
+// the program wires them, and the tests' fixture, which warms the media
+// engine once as the program does at start.
+
+#include "CallCarriage.h"
+
+#include "media/MediaEngine.h"
+#include "media/VideoReceiver.h"
+#include "media/VideoSender.h"
+
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+inline long MillisecondsSince(Clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The camera's tone, quiet but well above silence, at its pitch give or take
+// what Opus and the measurement change.
+inline bool HearsToneOf(const std::optional<AudioHeard>& heard, int camera)
+{
+    const double expected = VideoSender::ToneFrequency(camera);
+    return heard && heard->rms > 0.02 && std::abs(heard->frequencyHz - expected) < expected * 0.03;
+}
+
+inline bool IsSilence(const std::optional<AudioHeard>& heard)
+{
+    return heard && heard->rms < 0.002;
+}
+
+inline const MediaContent* FindMedia(const SessionDescription& description, const std::string& media)
+{
+    for ( const MediaContent& content : description.contents )
+        if ( content.media == media )
+            return &content;
+    return nullptr;
+}
+
+// A call between a sender and a receiver, wired as the program wires them.
+// `changeOffer` and `renameContent` stand for what another client's offer
+// may look like.
+struct Call
+{
+    std::unique_ptr<VideoSender> sender;
+    std::unique_ptr<VideoReceiver> receiver;
+    std::function<void(SessionDescription&)> changeOffer = [](SessionDescription&) {};
+    std::function<void()> whenConnected = [] {};
+    std::function<std::string(const std::string&)> renameContent = [](const std::string& name)
+    {
+        return name;
+    };
+
+    bool offered = false;
+    bool answered = false;
+    SessionDescription offer;
+    bool connected = false;
+    bool firstFrame = false;
+    int playbacksEnded = 0;
+    SessionDescription answer;
+    std::vector<std::pair<int, std::string>> cameraFailures;
+    std::vector<std::string> failures;
+    Clock::time_point startedAt;
+    long offerToFirstFrameMs = -1;
+
+    void Start(VideoSenderSettings settings = VideoSenderSettings(), GstElement* sink = nullptr)
+    {
+        settings.ice = TestingSupport::Loopback();
+        VideoSenderHooks senderHooks;
+        senderHooks.description = [this](const SessionDescription& offer)
+        {
+            offered = true;
+            this->offer = TestingSupport::Carried(offer);
+            SessionDescription sent = TestingSupport::Carried(offer);
+            changeOffer(sent);
+            receiver->SetOffer(TestingSupport::Carried(sent));
+        };
+        senderHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
+        {
+            receiver->AddRemoteCandidate(renameContent(content), TestingSupport::Carried(c));
+        };
+        senderHooks.cameraFailed = [this](int camera, const std::string& reason)
+        {
+            cameraFailures.emplace_back(camera, reason);
+        };
+        senderHooks.connected = [this]
+        {
+            connected = true;
+            whenConnected();
+        };
+        senderHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
+        senderHooks.recordingFailed = [this](const std::string& reason) { failures.push_back(reason); };
+        senderHooks.playbackEnded = [this] { ++playbacksEnded; };
+
+        VideoReceiverSettings receiverSettings;
+        receiverSettings.ice = TestingSupport::Loopback();
+        VideoReceiverHooks receiverHooks;
+        receiverHooks.description = [this](const SessionDescription& description)
+        {
+            answered = true;
+            answer = TestingSupport::Carried(description);
+            sender->SetAnswer(answer);
+        };
+        receiverHooks.localCandidate = [this](const std::string& content, const MediaCandidate& c)
+        {
+            sender->AddRemoteCandidate(content, TestingSupport::Carried(c));
+        };
+        receiverHooks.firstFrame = [this]
+        {
+            firstFrame = true;
+            offerToFirstFrameMs = MillisecondsSince(startedAt);
+        };
+        receiverHooks.failed = [this](const std::string& reason) { failures.push_back(reason); };
+
+        startedAt = Clock::now();
+        sender = std::make_unique<VideoSender>(settings, senderHooks);
+        receiver = std::make_unique<VideoReceiver>(receiverSettings, receiverHooks, sink);
+        sender->Start();
+    }
+
+    // The picture's corner, away from the camera's number in its middle.
+    bool Shows(int camera) const
+    {
+        const std::optional<RgbColour> pixel = receiver->PixelAt(16, 16);
+        const RgbColour expected = VideoSender::PatternColour(camera);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
+        return pixel && near(pixel->red, expected.red) && near(pixel->green, expected.green)
+            && near(pixel->blue, expected.blue);
+    }
+
+    bool HearsTone(int camera) const { return HearsToneOf(receiver->HeardAudio(), camera); }
+    bool HearsSilence() const { return IsSilence(receiver->HeardAudio()); }
+};
+
+class VideoCallTest : public ::testing::Test
+{
+protected:
+    // One engine for the program, as the program makes it at start.
+    static void SetUpTestSuite()
+    {
+        const Clock::time_point start = Clock::now();
+        s_engine = new MediaEngine;
+        TestingSupport::RunLoopUntil([] { return s_engine->IsWarm(); }, 5000);
+        std::cout << "[ media    ] warm-up (plugins, DTLS certificate): "
+                  << MillisecondsSince(start) << " ms\n";
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        s_engine = nullptr;
+    }
+
+    static inline MediaEngine* s_engine = nullptr;
+};
+
