@@ -54,6 +54,8 @@ bool SenderAudio::Build(GstElement* pipeline)
     g_object_set(filter, "caps", caps.get(), nullptr);
     g_object_set(m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
     g_object_set(encoder, "bitrate", OpusBitrate, nullptr);
+    // Silence, the most common sound of a camera box, costs next to nothing.
+    gst_util_set_object_arg(G_OBJECT(encoder), "bitrate-type", "vbr");
     g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);
     gst_bin_add_many(GST_BIN(pipeline), m_source, m_convert, resample, filter, m_volume, encoder,
                      m_tee, nullptr);

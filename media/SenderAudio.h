@@ -28,7 +28,6 @@ public:
 
     // Silence from now on in what is sent and recorded, while RTP goes on.
     void SetMuted(bool muted);
-    bool IsMuted() const { return m_muted; }
     // The test tone's pitch follows the selected camera.
     void FollowCamera(int camera);
     // Whether the element is the sound's device (an error it posted); the

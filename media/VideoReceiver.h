@@ -88,8 +88,9 @@ private:
     std::unique_ptr<WebRtcPeer> m_peer;
     GstElement* m_depayloader = nullptr; // owned by the pipeline
     GstElement* m_sink = nullptr;        // owned by the pipeline
-    GstPad* m_videoInput = nullptr;      // where webrtcbin's streams go; owned by
-    GstPad* m_audioInput = nullptr;      // their queues, which the pipeline owns
+    // Where webrtcbin's streams go: the inputs of queues the pipeline owns.
+    GstPad* m_videoInput = nullptr;
+    GstPad* m_audioInput = nullptr;
     AudioMeter m_meter;
     std::atomic<int> m_keyFrames{ 0 };   // counted on a streaming thread
     bool m_offered = false;

@@ -61,16 +61,16 @@ void VideoSender::Answer(const SessionDescription& offer)
     {
         return OfferedContents::FindCodec(content, content.media == "video" ? "VP8" : "opus");
     });
-    m_payloadTypes = { 0, 0, false };
+    PayloadTypes offered{ 0, 0, false };
     for ( const MediaContent& content : taken.contents )
     {
         const bool video = content.media == "video";
         const MediaCodec* codec = OfferedContents::FindCodec(content, video ? "VP8" : "opus");
-        (video ? m_payloadTypes.video : m_payloadTypes.audio) = codec->payloadType;
-        if ( !video && !m_payloadTypes.video )
-            m_payloadTypes.audioFirst = true;
+        (video ? offered.video : offered.audio) = codec->payloadType;
+        if ( !video && !offered.video )
+            offered.audioFirst = true;
     }
-    if ( !m_payloadTypes.video )
+    if ( !offered.video )
     {
         MainLoopPoster(m_alive).Post([this]
         {
@@ -78,6 +78,7 @@ void VideoSender::Answer(const SessionDescription& offer)
         });
         return;
     }
+    m_payloadTypes = offered;
     m_answering = true;
     if ( Run(true) )
         m_peer->SetRemoteDescription(taken, true);
