@@ -49,8 +49,11 @@ double VideoSender::ToneFrequency(int camera)
 
 void VideoSender::Start()
 {
-    if ( !m_peer && Run(true) )
-        m_peer->CreateOffer();
+    if ( m_peer || !Run(true) )
+        return;
+    if ( !m_settings.offerBundle )
+        gst_util_set_object_arg(G_OBJECT(m_peer->WebRtc()), "bundle-policy", "none");
+    m_peer->CreateOffer();
 }
 
 void VideoSender::Answer(const SessionDescription& offer)

@@ -45,6 +45,11 @@ struct VideoSenderSettings
     std::string audioDevice;
     // The sound starts muted (see VideoSender::SetMuted).
     bool muted = false;
+    // Whether our offer bundles its contents on one transport (BUNDLE, which
+    // Conversations and Monal need). webrtcbin cannot unbundle an offer that
+    // the answer does not bundle: for a peer without Jingle grouping
+    // (XEP-0338, Dino 0.4), each content gets a transport of its own.
+    bool offerBundle = true;
     IceSettings ice;
 };
 

@@ -238,6 +238,27 @@ TEST_F(VideoCallTest, ASoundDeviceThatCannotBeOpenedIsReplacedBySilence)
     }
 }
 
+// Dino 0.4 neither offers nor answers BUNDLE: for a peer like it the
+// offer gives every content a transport of its own.
+TEST_F(VideoCallTest, AnOfferWithoutBundleCarriesVideoAndSoundOnTransportsOfTheirOwn)
+{
+    VideoSenderSettings settings;
+    settings.audioDevice = "tone";
+    settings.offerBundle = false;
+    Call call;
+    call.Start(settings);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000))
+        << ::testing::PrintToString(call.failures);
+    EXPECT_TRUE(call.offer.bundle.empty());
+    EXPECT_TRUE(call.answer.bundle.empty());
+    ASSERT_EQ(call.offer.contents.size(), 2u);
+    EXPECT_NE(call.offer.contents[0].iceUfrag, call.offer.contents[1].iceUfrag);
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1) && call.HearsTone(1); }, 2000));
+    call.sender->SelectCamera(2);
+    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(2) && call.HearsTone(2); }, 1000));
+    EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+}
+
 // A call that the peer places, sending and receiving audio and video with
 // payload types and an order of its own, bundled (Conversations, Monal) or
 // not (Dino), maybe with more than a call takes: the gateway sends its
