@@ -1,10 +1,19 @@
 #include "media/OfferedContents.h"
 
 #include <algorithm>
-#include <strings.h>
+#include <cctype>
 
 namespace
 {
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y)
+        {
+            return std::tolower(x) == std::tolower(y);
+        });
+}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -56,7 +65,7 @@ std::string OfferedContents::TransportOf(const std::string& offered) const
 const MediaCodec* OfferedContents::FindCodec(const MediaContent& content, const std::string& name)
 {
     for ( const MediaCodec& codec : content.codecs )
-        if ( strcasecmp(codec.name.c_str(), name.c_str()) == 0 )
+        if ( SameName(codec.name, name) )
             return &codec;
     return nullptr;
 }

@@ -15,7 +15,8 @@ void AddTransceiver(GstElement* webrtc, const std::string& caps)
     GstWebRTCRTPTransceiver* transceiver = nullptr;
     g_signal_emit_by_name(webrtc, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV,
                           codec.get(), &transceiver);
-    gst_object_unref(transceiver);
+    if ( transceiver )
+        gst_object_unref(transceiver);
 }
 
 // The chain's first element's input.

@@ -33,7 +33,8 @@ RecordingFile ReadRecordingFile(const wxString& path)
     {
         auto& demuxed = *static_cast<Demuxed*>(data);
         GstCapsPtr caps(gst_pad_get_current_caps(pad));
-        const std::string type = caps ? gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)) : "";
+        const std::string type =
+            caps ? gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)) : "";
         {
             const std::lock_guard<std::mutex> lock(demuxed.mutex);
             demuxed.tracks.push_back(type);

@@ -131,7 +131,9 @@ TEST_F(VideoCallTest, AnOfferIsAnsweredForOneVideoAndOneAudioContent)
         for ( const MediaContent& content : call.answer.contents )
         {
             answered.push_back(content.media);
-            EXPECT_EQ(content.name, FindMedia(call.offer, content.media)->name);
+            const MediaContent* offered = FindMedia(call.offer, content.media);
+            ASSERT_TRUE(offered) << content.media;
+            EXPECT_EQ(content.name, offered->name);
             EXPECT_EQ(content.setup, "active");
             EXPECT_EQ(content.direction, "recvonly");
         }
