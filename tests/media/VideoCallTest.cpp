@@ -5,6 +5,7 @@
 #include "PlainOfferer.h"
 #include "TwoEndedCall.h"
 
+#include "media/LoopbackVideoCall.h"
 #include "media/RecordingFile.h"
 #include "support/ErrorLogRecorder.h"
 #include "support/InputBarrier.h"
@@ -190,6 +191,21 @@ TEST_F(VideoCallTest, TheReceiverHearsTheSelectedCamerasTone)
             << (call.receiver->HeardAudio() ? call.receiver->HeardAudio()->frequencyHz : -1.0);
     }
     EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+}
+
+// The simulated gateways' calls: a tone per camera stands for a microphone.
+TEST_F(VideoCallTest, ALoopbackCallPlaysTheSelectedCamerasTone)
+{
+    std::vector<std::string> failures;
+    LoopbackVideoHooks hooks;
+    hooks.failed = [&failures](const std::string& reason) { failures.push_back(reason); };
+    LoopbackVideoCall call(VideoSenderSettings(), hooks);
+    EXPECT_TRUE(RunLoopUntil([&] { return HearsToneOf(call.Receiver().HeardAudio(), 1); }, 5000));
+    call.SelectCamera(3);
+    EXPECT_TRUE(RunLoopUntil([&] { return HearsToneOf(call.Receiver().HeardAudio(), 3); }, 1000));
+    call.SetMuted(true);
+    EXPECT_TRUE(RunLoopUntil([&] { return IsSilence(call.Receiver().HeardAudio()); }, 1000));
+    EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 // Muted, the call goes on with silence; a sender started muted is silent
