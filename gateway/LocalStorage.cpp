@@ -153,7 +153,8 @@ void LocalStorage::FinishFile()
 }
 
 // Once a second: the time limit, and whether the next second fits, at the
-// pace of the last one.
+// pace of the last one, beside the second that the muxer holds until its
+// cluster is written (which the file gets when it is finished).
 void LocalStorage::CheckLimits(unsigned recording)
 {
     if ( !m_recording || recording != m_recordings )
@@ -163,7 +164,7 @@ void LocalStorage::CheckLimits(unsigned recording)
     const std::uint64_t used = m_folder.UsedBytes();
     const std::uint64_t nextSecond = used > m_usedBefore ? used - m_usedBefore : 0;
     m_usedBefore = used;
-    if ( !m_folder.IsUsable() || (m_limitBytes > 0 && used + nextSecond > m_limitBytes)
+    if ( !m_folder.IsUsable() || (m_limitBytes > 0 && used + 2 * nextSecond > m_limitBytes)
          || m_folder.FreeShare() < LeastFreeShare )
         return EndRecording(GatewayReplyText::SdCardFull);
     m_host.After(CheckMs, [this, recording] { CheckLimits(recording); });

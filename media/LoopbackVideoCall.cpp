@@ -4,6 +4,9 @@ LoopbackVideoCall::LoopbackVideoCall(VideoSenderSettings settings, LoopbackVideo
 {
     // Both ends on the loopback address: no network is needed, none is used.
     settings.ice.localAddresses = { "127.0.0.1" };
+    // A simulated gateway has no microphone: its camera's tone stands for one.
+    if ( settings.audioDevice.empty() )
+        settings.audioDevice = "tone";
 
     VideoReceiverSettings receiving;
     receiving.ice = settings.ice;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A video call with both ends in this program: a VideoSender's cameras (test
-// patterns unless devices are given) received by a VideoReceiver over
+// patterns unless devices are given) and sound (a quiet tone per camera
+// unless a device is given) received by a VideoReceiver over
 // 127.0.0.1, the descriptions and candidates handed across directly. The
 // simulated gateways' calls carry it, so that the simulated client shows
 // video the way a real call does.
@@ -34,6 +35,7 @@ public:
 
     void SelectCamera(int camera) { m_sender->SelectCamera(camera); }
     int SelectedCamera() const { return m_sender->SelectedCamera(); }
+    void SetMuted(bool muted) { m_sender->SetMuted(muted); }
     const VideoReceiver& Receiver() const { return *m_receiver; }
 
 private:

@@ -10,7 +10,8 @@ const char* const CallElements[] = {
     "webrtcbin", "dtlsdec", "nicesrc", "videotestsrc", "textoverlay", "imagefreeze", "v4l2src", "videoconvert",
     "videoscale", "videorate", "capsfilter", "queue", "input-selector", "vp8enc", "rtpvp8pay",
     "rtpvp8depay", "vp8dec", "appsink", "fakesink", "tee", "webmmux", "filesink", "filesrc",
-    "matroskademux", "clocksync",
+    "matroskademux", "clocksync", "audiotestsrc", "audioconvert", "audioresample", "volume",
+    "opusenc", "rtpopuspay", "rtpopusdepay", "opusdec", "autoaudiosink",
 };
 
 // The certificate belongs to the process: GStreamer's DTLS elements make it

@@ -71,11 +71,13 @@ bool PlaybackBranch::Holds(GstObject* element) const
     return gst_object_has_as_ancestor(element, GST_OBJECT(m_bin));
 }
 
-// On the demuxer's thread: a recording holds one video stream.
+// On the demuxer's thread: a recording holds one video stream, and its
+// sound, which is not played.
 void PlaybackBranch::OnDemuxedPad(GstElement*, GstPad* pad, gpointer decoder)
 {
     GstPadPtr input(gst_element_get_static_pad(GST_ELEMENT(decoder), "sink"));
-    if ( !gst_pad_is_linked(input.get()) )
+    const GCharPtr name(gst_pad_get_name(pad));
+    if ( g_str_has_prefix(name.get(), "video") && !gst_pad_is_linked(input.get()) )
         gst_pad_link(pad, input.get());
 }
 

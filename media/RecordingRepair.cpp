@@ -9,12 +9,26 @@ namespace
 // Bounds the copy of a long recording on a slow card.
 constexpr GstClockTime CopyLimit = 120 * GST_SECOND;
 
-// On the demuxer's thread: the recording's video stream goes to the muxer.
+// On the demuxer's thread: the recording's video stream, and its sound,
+// go to the muxer, each to a pad of its kind ("video_0", "audio_0"),
+// through a queue: the muxer waits for both, which the demuxer pushes from
+// its one thread.
 void OnDemuxedPad(GstElement*, GstPad* pad, gpointer muxer)
 {
-    GstPadPtr input(gst_element_request_pad_simple(GST_ELEMENT(muxer), "video_%u"));
+    const GCharPtr name(gst_pad_get_name(pad));
+    const char* kind = g_str_has_prefix(name.get(), "audio") ? "audio_%u" : "video_%u";
+    GstElement* queue = gst_element_factory_make("queue", nullptr);
+    if ( !queue )
+        return;
+    const std::unique_ptr<GstObject, GstObjectUnref> pipeline(gst_element_get_parent(GST_ELEMENT(muxer)));
+    gst_bin_add(GST_BIN(pipeline.get()), queue);
+    GstPadPtr input(gst_element_request_pad_simple(GST_ELEMENT(muxer), kind));
+    GstPadPtr queueInput(gst_element_get_static_pad(queue, "sink"));
+    GstPadPtr queueOutput(gst_element_get_static_pad(queue, "src"));
     if ( input )
-        gst_pad_link(pad, input.get());
+        gst_pad_link(queueOutput.get(), input.get());
+    gst_element_sync_state_with_parent(queue);
+    gst_pad_link(pad, queueInput.get());
 }
 
 } // anonymous namespace

@@ -6,6 +6,8 @@
 
 #include <gst/video/video.h>
 
+#include <wx/log.h>
+
 #include <algorithm>
 
 namespace
@@ -13,63 +15,67 @@ namespace
 
 constexpr size_t MaxEarlyCandidates = 64;
 
-bool Contains(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// The offer as webrtcbin gets it: its video contents only. Candidates that
-// the peer gave a left-out content of the bundle belong to the bundle's one
-// transport, so they move to the first video content in it.
-SessionDescription VideoOnly(const SessionDescription& offer,
-                             std::map<std::string, std::string>& transportOf)
-{
-    SessionDescription video;
-    std::string bundleCarrier;
-    for ( const MediaContent& content : offer.contents )
-    {
-        if ( content.media != "video" )
-            continue;
-        video.contents.push_back(content);
-        transportOf[content.name] = content.name;
-        if ( bundleCarrier.empty() && Contains(offer.bundle, content.name) )
-        {
-            bundleCarrier = content.name;
-            video.bundle.push_back(content.name);
-        }
-        else if ( Contains(offer.bundle, content.name) )
-            video.bundle.push_back(content.name);
-    }
-    if ( bundleCarrier.empty() )
-        return video;
-    MediaContent& carrier = *std::find_if(video.contents.begin(), video.contents.end(),
-        [&bundleCarrier](const MediaContent& content) { return content.name == bundleCarrier; });
-    for ( const MediaContent& content : offer.contents )
-    {
-        if ( content.media == "video" || !Contains(offer.bundle, content.name) )
-            continue;
-        transportOf[content.name] = bundleCarrier;
-        carrier.candidates.insert(carrier.candidates.end(), content.candidates.begin(),
-                                  content.candidates.end());
-    }
-    return video;
-}
-
-// On a streaming thread: webrtcbin's stream is there; the decoding waits for
-// it, already in place, so nothing of it is built here.
-void LinkIncomingStream(GstElement*, GstPad* pad, gpointer decoderInput)
-{
-    GstPad* input = static_cast<GstPad*>(decoderInput);
-    if ( GST_PAD_DIRECTION(pad) == GST_PAD_SRC && !gst_pad_is_linked(input) )
-        gst_pad_link(pad, input);
-}
-
-void UnrefPad(gpointer pad, GClosure*)
-{
-    gst_object_unref(pad);
-}
-
 using ReceiverTarget = LoopTarget<VideoReceiver>;
+
+bool Serves(const MediaContent& content)
+{
+    return OfferedContents::FindCodec(content, content.media == "video" ? "VP8" : "opus");
+}
+
+// A receive-only transceiver, made before the offer is set: else webrtcbin
+// makes its own and leaves plain NACK out of the answer.
+void AddReceiving(GstElement* webrtc, const char* caps)
+{
+    GstCapsPtr codec(gst_caps_from_string(caps));
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_signal_emit_by_name(webrtc, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                          codec.get(), &transceiver);
+    if ( transceiver )
+        gst_object_unref(transceiver);
+}
+
+// Whether autoaudiosink found an output that plays: when none opens (under
+// Xvfb, on a box without sound) it takes a fakesink of its own. It is
+// opened to see, with a bus of its own, as it is in no pipeline yet.
+bool PlaysSound(GstElement* output)
+{
+    GstBusPtr bus(gst_bus_new());
+    gst_element_set_bus(output, bus.get());
+    bool plays = gst_element_set_state(output, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if ( plays )
+    {
+        GstIterator* children = gst_bin_iterate_elements(GST_BIN(output));
+        GValue child = G_VALUE_INIT;
+        plays = gst_iterator_next(children, &child) == GST_ITERATOR_OK;
+        if ( plays )
+        {
+            GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+            plays = !factory || g_strcmp0(gst_plugin_feature_get_name(factory), "fakesink") != 0;
+        }
+        g_value_unset(&child);
+        gst_iterator_free(children);
+    }
+    gst_element_set_state(output, GST_STATE_NULL);
+    gst_element_set_bus(output, nullptr);
+    return plays;
+}
+
+// Without an output, the sound is dropped at the pace a sound card would
+// take it, so that its stream flows as it would.
+GstElement* MakeSoundOutput()
+{
+    GstElement* output = gst_element_factory_make("autoaudiosink", nullptr);
+    if ( output && PlaysSound(output) )
+        return output;
+    DiscardElements({ output });
+    static std::atomic<bool> told{ false };
+    if ( !told.exchange(true) )
+        wxLogVerbose("No sound output can be opened: the calls' sound is not played.");
+    GstElement* paced = gst_element_factory_make("fakesink", nullptr);
+    if ( paced )
+        g_object_set(paced, "sync", TRUE, nullptr);
+    return paced;
+}
 
 } // anonymous namespace
 
@@ -99,21 +105,20 @@ void VideoReceiver::Stop()
     m_peer.reset();
     m_depayloader = nullptr;
     m_sink = nullptr;
+    m_videoInput = m_audioInput = nullptr;
     m_alive.reset();
 }
 
-// A receive-only VP8 transceiver, made before the offer is set: else
-// webrtcbin makes its own and leaves plain NACK out of the answer.
 void VideoReceiver::BuildPipeline(GstElement* sink)
 {
-    GstCapsPtr vp8(gst_caps_from_string(
-        "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000"));
-    GstWebRTCRTPTransceiver* transceiver = nullptr;
-    g_signal_emit_by_name(m_peer->WebRtc(), "add-transceiver",
-                          GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, vp8.get(), &transceiver);
-    if ( transceiver )
-        gst_object_unref(transceiver);
+    if ( !BuildVideo(sink) || !BuildAudio() )
+        return;
+    g_signal_connect_data(m_peer->WebRtc(), "pad-added", G_CALLBACK(OnIncomingStream), this,
+                          nullptr, GConnectFlags(0));
+}
 
+bool VideoReceiver::BuildVideo(GstElement* sink)
+{
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     m_depayloader = gst_element_factory_make("rtpvp8depay", nullptr);
     GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
@@ -124,7 +129,7 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
         DiscardElements({ queue, m_depayloader, decoder, convert, m_sink });
         m_depayloader = m_sink = nullptr;
         m_peer->Fail("GStreamer lacks the VP8 decoder");
-        return;
+        return false;
     }
     if ( !sink )
     {
@@ -140,12 +145,73 @@ void VideoReceiver::BuildPipeline(GstElement* sink)
     GstPadPtr frames(gst_element_get_static_pad(m_depayloader, "src"));
     gst_pad_add_probe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, OnEncodedFrame, &m_keyFrames,
                       nullptr);
-
-    g_signal_connect_data(m_peer->WebRtc(), "pad-added", G_CALLBACK(LinkIncomingStream),
-                          gst_element_get_static_pad(queue, "sink"), UnrefPad, GConnectFlags(0));
+    m_videoInput = gst_element_get_static_pad(queue, "sink");
+    gst_object_unref(m_videoInput); // the queue keeps it
     GstPadPtr sinkInput(gst_element_get_static_pad(m_sink, "sink"));
     gst_pad_add_probe(sinkInput.get(), GST_PAD_PROBE_TYPE_BUFFER, OnFirstBuffer,
                       ReceiverTarget::New(this, m_alive), ReceiverTarget::Delete);
+    return true;
+}
+
+// The sound is measured as it is played, as mono 16-bit samples.
+bool VideoReceiver::BuildAudio()
+{
+    GstElement* queue = gst_element_factory_make("queue", nullptr);
+    GstElement* depayloader = gst_element_factory_make("rtpopusdepay", nullptr);
+    GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* output = MakeSoundOutput();
+    if ( !queue || !depayloader || !decoder || !convert || !resample || !filter || !output )
+    {
+        DiscardElements({ queue, depayloader, decoder, convert, resample, filter, output });
+        m_peer->Fail("GStreamer lacks the Opus decoder or a sound output");
+        return false;
+    }
+    GstCapsPtr mono(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE",
+        "rate", G_TYPE_INT, AudioMeter::Rate, "channels", G_TYPE_INT, 1, nullptr));
+    g_object_set(filter, "caps", mono.get(), nullptr);
+    gst_bin_add_many(GST_BIN(m_peer->Pipeline()), queue, depayloader, decoder, convert, resample,
+                     filter, output, nullptr);
+    gst_element_link_many(queue, depayloader, decoder, convert, resample, filter, output, nullptr);
+    GstPadPtr played(gst_element_get_static_pad(filter, "src"));
+    gst_pad_add_probe(played.get(), GST_PAD_PROBE_TYPE_BUFFER, OnDecodedSound, &m_meter, nullptr);
+    m_audioInput = gst_element_get_static_pad(queue, "sink");
+    gst_object_unref(m_audioInput); // the queue keeps it
+    return true;
+}
+
+// On a streaming thread: webrtcbin's stream is there; its decoding waits
+// for it, already in place, so nothing of it is built here. The receiver
+// outlives the pipeline's threads. The stream's caps tell its media: in a
+// bundle, webrtcbin may give it the transceiver of the bundle's first content.
+void VideoReceiver::OnIncomingStream(GstElement*, GstPad* pad, gpointer target)
+{
+    if ( GST_PAD_DIRECTION(pad) != GST_PAD_SRC )
+        return;
+    auto* receiver = static_cast<VideoReceiver*>(target);
+    GstCapsPtr caps(gst_pad_get_current_caps(pad));
+    const GstStructure* stream = caps && !gst_caps_is_empty(caps.get())
+        ? gst_caps_get_structure(caps.get(), 0) : nullptr;
+    const bool audio = stream && g_strcmp0(gst_structure_get_string(stream, "media"), "audio") == 0;
+    GstPad* input = audio ? receiver->m_audioInput : receiver->m_videoInput;
+    if ( !gst_pad_is_linked(input) )
+        gst_pad_link(pad, input);
+}
+
+// On a streaming thread.
+GstPadProbeReturn VideoReceiver::OnDecodedSound(GstPad*, GstPadProbeInfo* info, gpointer meter)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstMapInfo map;
+    if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
+    {
+        static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
+                                             map.size / sizeof(std::int16_t));
+        gst_buffer_unmap(buffer, &map);
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 // On a streaming thread.
@@ -186,13 +252,20 @@ void VideoReceiver::SetOffer(const SessionDescription& offer)
     if ( !m_peer || m_offered )
         return;
     m_offered = true;
-    const SessionDescription video = VideoOnly(offer, m_transportOf);
-    if ( video.contents.empty() )
+    const SessionDescription taken = m_contents.Choose(offer, Serves);
+    const bool video = std::any_of(taken.contents.begin(), taken.contents.end(),
+        [](const MediaContent& content) { return content.media == "video"; });
+    if ( !video )
     {
-        m_peer->Fail("the call offers no video");
+        m_peer->Fail("the call offers no VP8 video");
         return;
     }
-    m_peer->SetRemoteDescription(video, true);
+    // In the offer's order: webrtcbin gives the first the first content.
+    for ( const MediaContent& content : taken.contents )
+        AddReceiving(m_peer->WebRtc(), content.media == "video"
+            ? "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000"
+            : "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000");
+    m_peer->SetRemoteDescription(taken, true);
     std::vector<EarlyCandidate> early;
     early.swap(m_earlyCandidates);
     for ( const EarlyCandidate& remote : early )
@@ -209,9 +282,9 @@ void VideoReceiver::AddRemoteCandidate(const std::string& content, const MediaCa
             m_earlyCandidates.push_back({ content, candidate });
         return;
     }
-    const auto transport = m_transportOf.find(content);
-    if ( transport != m_transportOf.end() )
-        m_peer->AddRemoteCandidate(transport->second, candidate);
+    const std::string transport = m_contents.TransportOf(content);
+    if ( !transport.empty() )
+        m_peer->AddRemoteCandidate(transport, candidate);
 }
 
 std::optional<RgbColour> VideoReceiver::PixelAt(int x, int y) const

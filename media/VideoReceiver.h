@@ -1,16 +1,20 @@
 #pragma once
 
 // The panel's end of a video call, which it answers: one VP8 video stream,
-// received, decoded and handed to a sink. Only the video content of an offer
-// is answered; any other (audio) is left out of the answer, which turns it
-// down, and never fails the call.
+// received, decoded and handed to a sink, and one Opus audio stream, played
+// through the default sound output (or dropped at its pace where none can be
+// opened). The first video and the first audio content of an offer are
+// answered (see OfferedContents); the others are left out of the answer,
+// which turns them down, and never fail the call. An offer without audio is
+// answered for its video alone.
 
+#include "media/AudioMeter.h"
 #include "media/MediaCall.h"
+#include "media/OfferedContents.h"
 
 #include <gst/gst.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +64,8 @@ public:
     // whose frames are not RGB converts the frame, which takes a moment.
     std::optional<RgbColour> PixelAt(int x, int y) const;
     int KeyFramesReceived() const { return m_keyFrames; }
+    // The decoded sound over its last 100 ms; nothing before that much came.
+    std::optional<AudioHeard> HeardAudio() const { return m_meter.Heard(); }
 
 private:
     struct EarlyCandidate
@@ -69,6 +75,10 @@ private:
     };
 
     void BuildPipeline(GstElement* sink);
+    bool BuildVideo(GstElement* sink);
+    bool BuildAudio();
+    static void OnIncomingStream(GstElement* webrtc, GstPad* pad, gpointer receiver);
+    static GstPadProbeReturn OnDecodedSound(GstPad* pad, GstPadProbeInfo* info, gpointer meter);
     static GstPadProbeReturn OnFirstBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer target);
     static GstPadProbeReturn OnEncodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer count);
     void OnFirstFrame();
@@ -78,10 +88,13 @@ private:
     std::unique_ptr<WebRtcPeer> m_peer;
     GstElement* m_depayloader = nullptr; // owned by the pipeline
     GstElement* m_sink = nullptr;        // owned by the pipeline
+    // Where webrtcbin's streams go: the inputs of queues the pipeline owns.
+    GstPad* m_videoInput = nullptr;
+    GstPad* m_audioInput = nullptr;
+    AudioMeter m_meter;
     std::atomic<int> m_keyFrames{ 0 };   // counted on a streaming thread
     bool m_offered = false;
     bool m_firstFrameSeen = false;
-    // Which of the answered contents carries the transport of an offered one.
-    std::map<std::string, std::string> m_transportOf;
+    OfferedContents m_contents;
     std::vector<EarlyCandidate> m_earlyCandidates;
 };

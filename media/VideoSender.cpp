@@ -1,8 +1,10 @@
 #include "media/VideoSender.h"
 
+#include "media/ElementChain.h"
 #include "media/MediaEngine.h"
 #include "media/PlaybackBranch.h"
 #include "media/RecordingBranch.h"
+#include "media/SenderAudio.h"
 #include "media/WebRtcPeer.h"
 
 #include <gst/video/video.h>
@@ -10,7 +12,6 @@
 namespace
 {
 
-constexpr int VideoPayloadType = 96;
 // Key frames come at each switch, on every loss report and once connected;
 // the periodic one only bounds a picture broken by a lost report.
 constexpr int KeyFrameSeconds = 3;
@@ -21,46 +22,6 @@ const RgbColour PatternColours[VideoSenderSettings::CameraCount] = {
     { 40, 80, 200 },   // blue
     { 220, 180, 30 },  // amber
 };
-
-// A camera branch never ends the stream: a source that fails sends EOS,
-// which would end the encoder's stream for every camera.
-GstPadProbeReturn DropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer)
-{
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    return GST_EVENT_TYPE(event) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
-}
-
-// A bin of elements linked in order, with the last one's output as its own.
-GstElement* MakeChain(const std::string& name, std::initializer_list<GstElement*> elements)
-{
-    GstElement* bin = gst_bin_new(name.c_str());
-    GstElement* previous = nullptr;
-    for ( GstElement* element : elements )
-    {
-        gst_bin_add(GST_BIN(bin), element);
-        if ( previous )
-            gst_element_link(previous, element);
-        previous = element;
-    }
-    GstPadPtr output(gst_element_get_static_pad(previous, "src"));
-    GstPad* ghost = gst_ghost_pad_new("src", output.get());
-    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEndOfStream, nullptr,
-                      nullptr);
-    gst_element_add_pad(bin, ghost);
-    return bin;
-}
-
-// Why an element failed to start, from the bus it was given for the check.
-std::string FirstError(GstBus* bus)
-{
-    GstMessagePtr message(gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR));
-    if ( !message )
-        return "it cannot be opened";
-    GError* error = nullptr;
-    gst_message_parse_error(message.get(), &error, nullptr);
-    const GErrorPtr owned(error);
-    return error ? error->message : "it cannot be opened";
-}
 
 } // anonymous namespace
 
@@ -81,20 +42,60 @@ RgbColour VideoSender::PatternColour(int camera)
     return PatternColours[(camera - 1) % VideoSenderSettings::CameraCount];
 }
 
+double VideoSender::ToneFrequency(int camera)
+{
+    return SenderAudio::ToneFrequency(camera);
+}
+
 void VideoSender::Start()
 {
-    Run(true);
+    if ( m_peer || !Run(true) )
+        return;
+    if ( !m_settings.offerBundle )
+        gst_util_set_object_arg(G_OBJECT(m_peer->WebRtc()), "bundle-policy", "none");
+    m_peer->CreateOffer();
+}
+
+void VideoSender::Answer(const SessionDescription& offer)
+{
+    if ( m_peer )
+        return;
+    const SessionDescription taken = m_contents.Choose(offer, [](const MediaContent& content)
+    {
+        return OfferedContents::FindCodec(content, content.media == "video" ? "VP8" : "opus");
+    });
+    PayloadTypes offered{ 0, 0, false };
+    for ( const MediaContent& content : taken.contents )
+    {
+        const bool video = content.media == "video";
+        const MediaCodec* codec = OfferedContents::FindCodec(content, video ? "VP8" : "opus");
+        (video ? offered.video : offered.audio) = codec->payloadType;
+        if ( !video && !offered.video )
+            offered.audioFirst = true;
+    }
+    if ( !offered.video )
+    {
+        MainLoopPoster(m_alive).Post([this]
+        {
+            CallHook(m_hooks.failed, std::string("the call offers no VP8 video"));
+        });
+        return;
+    }
+    m_payloadTypes = offered;
+    m_answering = true;
+    if ( Run(true) )
+        m_peer->SetRemoteDescription(taken, true);
 }
 
 void VideoSender::StartWithoutCall()
 {
-    Run(false);
+    if ( !m_peer )
+        Run(false);
 }
 
-void VideoSender::Run(bool withCall)
+// False when the call has failed already.
+bool VideoSender::Run(bool withCall)
 {
-    if ( m_peer )
-        return;
     if ( withCall )
     {
         MediaCallHooks peerHooks = m_hooks;
@@ -103,6 +104,11 @@ void VideoSender::Run(bool withCall)
         {
             ForceKeyFrame();
             CallHook(m_hooks.connected);
+        };
+        peerHooks.description = [this](const SessionDescription& description)
+        {
+            m_local = description;
+            CallHook(m_hooks.description, description);
         };
         m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
     }
@@ -117,10 +123,9 @@ void VideoSender::Run(bool withCall)
         return ClaimError(source, reason);
     });
     if ( (withCall && !m_peer->WebRtc()) || !BuildPipeline() )
-        return; // the peer has failed the call
+        return false; // the peer has failed the call
     m_peer->Play();
-    if ( withCall )
-        m_peer->CreateOffer();
+    return true;
 }
 
 // The branches need the pipeline: they go first.
@@ -129,6 +134,7 @@ void VideoSender::Stop()
     StopRecording();
     m_playback.reset();
     m_peer.reset();
+    m_audio.reset();
     m_cameras = {};
     m_selector = nullptr;
     m_encoder = nullptr;
@@ -138,14 +144,15 @@ void VideoSender::Stop()
 
 void VideoSender::SetAnswer(const SessionDescription& answer)
 {
-    if ( m_peer )
-        m_peer->SetRemoteDescription(answer, false);
+    if ( m_peer && !m_answering )
+        m_peer->SetRemoteDescription(OfferedContents::AnswerToEvery(m_local, answer), false);
 }
 
 void VideoSender::AddRemoteCandidate(const std::string& content, const MediaCandidate& candidate)
 {
-    if ( m_peer )
-        m_peer->AddRemoteCandidate(content, candidate);
+    const std::string transport = m_answering ? m_contents.TransportOf(content) : content;
+    if ( m_peer && !transport.empty() )
+        m_peer->AddRemoteCandidate(transport, candidate);
 }
 
 bool VideoSender::BuildPipeline()
@@ -172,6 +179,12 @@ bool VideoSender::BuildPipeline()
     g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);
     gst_bin_add_many(GST_BIN(pipeline), m_selector, m_encoder, m_tee, nullptr);
     gst_element_link_many(m_selector, m_encoder, m_tee, nullptr);
+    m_audio = std::make_unique<SenderAudio>(m_settings.audioDevice, m_settings.muted, m_selected);
+    if ( !m_audio->Build(pipeline) )
+    {
+        m_peer->Fail("GStreamer lacks the Opus encoder or what the sound needs");
+        return false;
+    }
     if ( m_peer->WebRtc() && !LinkToCall() )
         return false;
 
@@ -182,38 +195,75 @@ bool VideoSender::BuildPipeline()
     return true;
 }
 
+// In the order of the offer that is answered: webrtcbin gives its first
+// transceiver the first content.
+std::vector<bool> VideoSender::SentContents() const
+{
+    if ( !m_payloadTypes.audio )
+        return { true };
+    return m_payloadTypes.audioFirst ? std::vector<bool>{ false, true } : std::vector<bool>{ true, false };
+}
+
+GstCaps* VideoSender::ContentCaps(bool video) const
+{
+    if ( video )
+        return gst_caps_new_simple("application/x-rtp",
+            "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8",
+            "payload", G_TYPE_INT, m_payloadTypes.video, "clock-rate", G_TYPE_INT, 90000, nullptr);
+    return gst_caps_new_simple("application/x-rtp",
+        "media", G_TYPE_STRING, "audio", "encoding-name", G_TYPE_STRING, "OPUS",
+        "payload", G_TYPE_INT, m_payloadTypes.audio, "clock-rate", G_TYPE_INT, 48000,
+        // Without, webrtcbin's rtpmap lacks the "/2" that Opus's always has.
+        "encoding-params", G_TYPE_STRING, "2", nullptr);
+}
+
 bool VideoSender::LinkToCall()
 {
+    const std::vector<bool> contents = SentContents();
+    for ( bool video : contents )
+    {
+        GstCapsPtr caps(ContentCaps(video));
+        if ( !LinkPayloader(video ? m_tee : m_audio->Tee(), video ? "rtpvp8pay" : "rtpopuspay",
+                            caps.get()) )
+            return false;
+    }
+    return true;
+}
+
+// A send-only content of the call, fed from the tee; its payload type is the
+// caps'. False when the call has failed.
+bool VideoSender::LinkPayloader(GstElement* tee, const char* factory, GstCaps* caps)
+{
     GstElement* queue = gst_element_factory_make("queue", nullptr);
-    GstElement* payloader = gst_element_factory_make("rtpvp8pay", nullptr);
+    GstElement* payloader = gst_element_factory_make(factory, nullptr);
     if ( !queue || !payloader )
     {
         DiscardElements({ queue, payloader });
-        m_peer->Fail("GStreamer lacks the VP8 payloader");
+        m_peer->Fail(std::string("GStreamer has no ") + factory);
         return false;
     }
-    g_object_set(payloader, "pt", VideoPayloadType, nullptr);
-    gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
+    int payloadType = 0;
+    gst_structure_get_int(gst_caps_get_structure(caps, 0), "payload", &payloadType);
+    g_object_set(payloader, "pt", payloadType, nullptr);
+    if ( g_object_class_find_property(G_OBJECT_GET_CLASS(payloader), "picture-id-mode") )
+        gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
     gst_bin_add_many(GST_BIN(m_peer->Pipeline()), queue, payloader, nullptr);
-    gst_element_link_many(m_tee, queue, payloader, nullptr);
+    gst_element_link_many(tee, queue, payloader, nullptr);
 
     GstPadPtr webrtcInput(gst_element_request_pad_simple(m_peer->WebRtc(), "sink_%u"));
     GstPadPtr payloaderOutput(gst_element_get_static_pad(payloader, "src"));
     if ( !webrtcInput || gst_pad_link(payloaderOutput.get(), webrtcInput.get()) != GST_PAD_LINK_OK )
     {
-        m_peer->Fail("the video cannot be linked to webrtcbin");
+        m_peer->Fail(std::string("the output of ") + factory + " cannot be linked to webrtcbin");
         return false;
     }
     GstWebRTCRTPTransceiver* transceiver = nullptr;
     g_object_get(webrtcInput.get(), "transceiver", &transceiver, nullptr);
     if ( transceiver )
     {
-        // The offer need not wait for the payloader's caps to settle.
-        GstCapsPtr vp8(gst_caps_new_simple("application/x-rtp",
-            "media", G_TYPE_STRING, "video", "encoding-name", G_TYPE_STRING, "VP8",
-            "payload", G_TYPE_INT, VideoPayloadType, "clock-rate", G_TYPE_INT, 90000, nullptr));
+        // The description need not wait for the payloader's caps to settle.
         g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY,
-                     "codec-preferences", vp8.get(), nullptr);
+                     "codec-preferences", caps, nullptr);
         gst_object_unref(transceiver);
     }
     return true;
@@ -280,8 +330,7 @@ GstElement* VideoSender::MakeCapsFilter() const
     return filter;
 }
 
-// Opening the device now tells at once whether it can be used; the element
-// is in no pipeline yet, so it gets a bus of its own for the reason.
+// Opening the device now tells at once whether it can be used.
 GstElement* VideoSender::MakeDeviceSource(int camera, const std::string& device,
                                           std::string* failure)
 {
@@ -296,13 +345,7 @@ GstElement* VideoSender::MakeDeviceSource(int camera, const std::string& device,
         return nullptr;
     }
     g_object_set(source, "device", device.c_str(), nullptr);
-    GstBusPtr bus(gst_bus_new());
-    gst_element_set_bus(source, bus.get());
-    const bool opens = gst_element_set_state(source, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-    if ( !opens )
-        *failure = FirstError(bus.get());
-    gst_element_set_state(source, GST_STATE_NULL);
-    gst_element_set_bus(source, nullptr);
+    const bool opens = OpensDevice(source, failure);
     GstElement* chain = MakeChain("camera" + std::to_string(camera),
                                   { source, convert, scale, rate, MakeCapsFilter() });
     if ( opens )
@@ -360,6 +403,11 @@ bool VideoSender::ClaimError(GstObject* source, const std::string& reason)
         OnPlaybackEnded();
         return true;
     }
+    if ( m_audio && m_audio->Claim(source, reason) )
+    {
+        m_peer->Play(); // a device that failed while the pipeline started held all of it back
+        return true;
+    }
     for ( int camera = 1; camera <= VideoSenderSettings::CameraCount; ++camera )
     {
         const Camera& slot = m_cameras[camera - 1];
@@ -406,9 +454,18 @@ void VideoSender::SelectCamera(int camera)
     if ( camera < 1 || camera > VideoSenderSettings::CameraCount )
         return;
     m_selected = camera;
+    if ( m_audio )
+        m_audio->FollowCamera(camera);
     // A playback stays on until it ends; the camera comes then.
     if ( m_peer && !m_playback )
         ShowSelected();
+}
+
+void VideoSender::SetMuted(bool muted)
+{
+    m_settings.muted = muted;
+    if ( m_audio )
+        m_audio->SetMuted(muted);
 }
 
 void VideoSender::ShowSelected()
@@ -422,7 +479,8 @@ bool VideoSender::StartRecording(const std::string& path)
     if ( !m_tee )
         return false;
     StopRecording();
-    m_recording = std::make_unique<RecordingBranch>(m_peer->Pipeline(), m_tee, path);
+    m_recording = std::make_unique<RecordingBranch>(m_peer->Pipeline(), m_tee, m_audio->Tee(),
+                                                    path);
     ForceKeyFrame();
     return true;
 }

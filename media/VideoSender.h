@@ -1,23 +1,27 @@
 #pragma once
 
-// The gateway's end of a video call, which it starts: up to four cameras,
-// one of them selected at a time, encoded once as VP8 and sent over a
-// send-only WebRTC video stream. Switching cameras needs no renegotiation.
+// The gateway's end of a video call, which it starts or answers: up to four
+// cameras, one of them selected at a time, encoded once as VP8 and sent over
+// a send-only WebRTC video stream, beside a send-only Opus audio stream (see
+// SenderAudio). Switching cameras needs no renegotiation.
 // A camera whose device cannot be opened, or goes away, shows its own test
 // pattern instead (a solid colour with its number), and the owner is told.
-// The encoded stream can be written to a file as it goes (a recording), and
+// The encoded streams can be written to a file as it goes (a recording), and
 // a recording can be played in place of the cameras; both also run without
 // a call, in the same pipeline without its call's end.
 
 #include "media/MediaCall.h"
+#include "media/OfferedContents.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PlaybackBranch;
 class RecordingBranch;
+class SenderAudio;
 class WebRtcPeer;
 typedef struct _GstElement GstElement;
 typedef struct _GstObject GstObject;
@@ -35,6 +39,17 @@ struct VideoSenderSettings
     int height = 480;
     int framerate = 15;
     int bitrateKbps = 500;
+    // The call's sound: empty: silence; "tone": a quiet tone whose pitch
+    // follows the selected camera; "pulse" or "pulse:NAME": PulseAudio's
+    // default or named source; anything else: an ALSA device ("hw:1").
+    std::string audioDevice;
+    // The sound starts muted (see VideoSender::SetMuted).
+    bool muted = false;
+    // Whether our offer bundles its contents on one transport (BUNDLE, which
+    // Conversations and Monal need). webrtcbin cannot unbundle an offer that
+    // the answer does not bundle: for a peer without Jingle grouping
+    // (XEP-0338, Dino 0.4), each content gets a transport of its own.
+    bool offerBundle = true;
     IceSettings ice;
 };
 
@@ -62,6 +77,12 @@ public:
     // Starts the cameras and makes the offer (the description hook), then
     // the local candidates. Camera 1 is selected.
     void Start();
+    // Instead of Start, for a call the peer placed: sends, with the offer's
+    // payload types, the offer's first VP8 video content and its first Opus
+    // audio one, and turns the others down; the answer (setup=active) comes
+    // through the description hook, then the local candidates. What the
+    // peer sends is never received. An offer without VP8 video fails the call.
+    void Answer(const SessionDescription& offer);
     // Starts the cameras for a recording or playback while no call runs.
     void StartWithoutCall();
     void SetAnswer(const SessionDescription& answer);
@@ -69,18 +90,21 @@ public:
     // 1..4; the receiver gets a key frame of the new camera at once.
     void SelectCamera(int camera);
     int SelectedCamera() const { return m_selected; }
+    // Muted, the call and a recording get silence; the audio stream goes on.
+    void SetMuted(bool muted);
+    bool IsMuted() const { return m_settings.muted; }
     // Ends the call; the sender can be destroyed or left alone. A
     // recording is finished first.
     void Stop();
 
-    // Writes the encoded video to the file from a key frame, forced now.
+    // Writes the encoded video and sound to the file from a key frame, forced now.
     // False when the sender does not run.
     bool StartRecording(const std::string& path);
     // Ends the file properly (its duration and index written), waiting for
     // that a moment at most. True when the file was finished whole.
     bool StopRecording();
     bool IsRecording() const { return m_recording != nullptr; }
-    // The recording, a WebM file of VP8, goes out in place of the selected
+    // The recording, a WebM file of VP8 (its sound is not played), goes out in place of the selected
     // camera until its end (the playbackEnded hook) or StopPlayback, with a
     // key frame at each switch. False when the sender does not run.
     bool StartPlayback(const std::string& path);
@@ -89,6 +113,8 @@ public:
 
     // The solid colour of a camera's test pattern.
     static RgbColour PatternColour(int camera);
+    // The pitch of a camera's tone (audioDevice "tone").
+    static double ToneFrequency(int camera);
     // A camera's test pattern as a source bin (pad "src") at the settings'
     // size and rate: one picture, its colour and number, repeated live. Null
     // when GStreamer lacks an element of it.
@@ -103,9 +129,21 @@ private:
         bool usesDevice = false;
     };
 
-    void Run(bool withCall);
+    // The payload types a call sends with: ours when we offer, the offer's
+    // when we answer; 0: the content is not sent.
+    struct PayloadTypes
+    {
+        int video = 96;
+        int audio = 111;
+        bool audioFirst = false; // the order of the offer's contents
+    };
+
+    bool Run(bool withCall);
     bool BuildPipeline();
+    std::vector<bool> SentContents() const; // true: video
+    GstCaps* ContentCaps(bool video) const;
     bool LinkToCall();
+    bool LinkPayloader(GstElement* tee, const char* factory, GstCaps* caps);
     GstElement* MakeCameraSource(int camera, std::string* failure);
     GstElement* MakeDeviceSource(int camera, const std::string& device, std::string* failure);
     GstCaps* CameraCaps() const;
@@ -122,6 +160,11 @@ private:
     VideoSenderHooks m_hooks;
     std::shared_ptr<char> m_alive = std::make_shared<char>();
     std::unique_ptr<WebRtcPeer> m_peer;
+    std::unique_ptr<SenderAudio> m_audio;
+    PayloadTypes m_payloadTypes;
+    SessionDescription m_local;   // our offer, or our answer
+    OfferedContents m_contents;   // when answering
+    bool m_answering = false;
     std::array<Camera, VideoSenderSettings::CameraCount> m_cameras;
     GstElement* m_selector = nullptr;
     GstElement* m_encoder = nullptr;

@@ -120,7 +120,7 @@ TEST_F(GatewayRecordingTest, WithoutAFolderOrARecordingThereIsNoSdCard)
 TEST_F(GatewayRecordingTest, ATinySizeLimitFillsTheCardAndLeavesAWholeFile)
 {
     const wxString earlier = "cam1-2020-01-01_00-00-00.webm";
-    m_dir.Write("recordings/" + earlier, std::string(1024 * 1024 - 3000, '\0'));
+    m_dir.Write("recordings/" + earlier, std::string(1024 * 1024 - 8000, '\0'));
     const auto gateway = StartGateway("limit_mb = 1\n");
     ASSERT_TRUE(Answers("cam2", "Cam2 is selected!!!"));
     ASSERT_TRUE(Answers("record", "Record Sent"));

@@ -5,12 +5,6 @@
 
 #include "InProcessCall.h"
 
-#include "media/MediaEngine.h"
-
-#include "support/EventLoop.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,24 +14,9 @@ using namespace TestingSupport;
 namespace
 {
 
-class CallSecurityTest : public ::testing::Test
+class CallSecurityTest : public MediaEngineTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_engine = new MediaEngine;
-        RunLoopUntil([] { return s_engine->IsWarm(); }, 5000);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        s_engine = nullptr;
-    }
-
-    static MediaEngine* s_engine;
 };
-
-MediaEngine* CallSecurityTest::s_engine = nullptr;
 
 // One hex digit of the first content's fingerprint, changed.
 void AlterFingerprint(SessionDescription& description)

@@ -6,11 +6,18 @@
 
 #include "CallCarriage.h"
 
+#include "media/MediaEngine.h"
 #include "media/VideoReceiver.h"
 #include "media/VideoSender.h"
 
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +35,48 @@ inline long MillisecondsSince(Clock::time_point start)
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
+
+// The camera's tone, quiet but well above silence, at its pitch give or take
+// what Opus and the measurement change.
+inline bool HearsToneOf(const std::optional<AudioHeard>& heard, int camera)
+{
+    const double expected = VideoSender::ToneFrequency(camera);
+    return heard && heard->rms > 0.02 && std::abs(heard->frequencyHz - expected) < expected * 0.03;
+}
+
+inline bool IsSilence(const std::optional<AudioHeard>& heard)
+{
+    return heard && heard->rms < 0.002;
+}
+
+inline const MediaContent* FindMedia(const SessionDescription& description, const std::string& media)
+{
+    for ( const MediaContent& content : description.contents )
+        if ( content.media == media )
+            return &content;
+    return nullptr;
+}
+
+// The tests of calls in this process: one media engine for them all, made
+// and warmed once, as the program makes it at start.
+class MediaEngineTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const Clock::time_point start = Clock::now();
+        s_engine = new MediaEngine;
+        RunLoopUntil([] { return s_engine->IsWarm(); }, 5000);
+        std::cout << "[ media    ] warm-up (plugins, DTLS certificate): " << MillisecondsSince(start) << " ms\n";
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        s_engine = nullptr;
+    }
+
+    static inline MediaEngine* s_engine = nullptr;
+};
 
 // A call between a sender and a receiver, wired as the program wires them.
 // `changeOffer`, `changeAnswer` and `renameContent` stand for what another
@@ -47,6 +96,7 @@ struct Call
 
     bool offered = false;
     bool answered = false;
+    SessionDescription offer;
     bool connected = false;
     bool receiverConnected = false;
     bool firstFrame = false;
@@ -66,6 +116,7 @@ struct Call
         senderHooks.description = [this](const SessionDescription& offer)
         {
             offered = true;
+            this->offer = Carried(offer);
             SessionDescription sent = Carried(offer);
             changeOffer(sent);
             receiver->SetOffer(Carried(sent));
@@ -132,6 +183,9 @@ struct Call
         return pixel && near(pixel->red, expected.red) && near(pixel->green, expected.green)
             && near(pixel->blue, expected.blue);
     }
+
+    bool HearsTone(int camera) const { return HearsToneOf(receiver->HeardAudio(), camera); }
+    bool HearsSilence() const { return IsSilence(receiver->HeardAudio()); }
 };
 
 } // namespace TestingSupport

@@ -5,6 +5,7 @@
 #include "media/MediaEngine.h"
 
 #include <cstdlib>
+#include <mutex>
 
 RecordingFile ReadRecordingFile(const wxString& path)
 {
@@ -21,11 +22,27 @@ RecordingFile ReadRecordingFile(const wxString& path)
     gst_bin_add_many(GST_BIN(pipeline.get()), file, demuxer, decoder, sink, nullptr);
     gst_element_link(file, demuxer);
     gst_element_link(decoder, sink);
-    g_signal_connect(demuxer, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer decoder)
+    struct Demuxed
     {
-        GstPadPtr input(gst_element_get_static_pad(GST_ELEMENT(decoder), "sink"));
-        gst_pad_link(pad, input.get());
-    }), decoder);
+        GstElement* decoder;
+        std::mutex mutex;
+        std::vector<std::string> tracks;
+    } demuxed{ decoder, {}, {} };
+    // On the demuxer's thread, before it goes to PAUSED.
+    g_signal_connect(demuxer, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data)
+    {
+        auto& demuxed = *static_cast<Demuxed*>(data);
+        GstCapsPtr caps(gst_pad_get_current_caps(pad));
+        const std::string type =
+            caps ? gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)) : "";
+        {
+            const std::lock_guard<std::mutex> lock(demuxed.mutex);
+            demuxed.tracks.push_back(type);
+        }
+        GstPadPtr input(gst_element_get_static_pad(demuxed.decoder, "sink"));
+        if ( type == "video/x-vp8" )
+            gst_pad_link(pad, input.get());
+    }), &demuxed);
 
     gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
     facts.opens = gst_element_get_state(pipeline.get(), nullptr, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_SUCCESS;
@@ -45,6 +62,7 @@ RecordingFile ReadRecordingFile(const wxString& path)
         facts.corner = LastFramePixel(sink, 8, 8);
     }
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+    facts.tracks = demuxed.tracks;
     return facts;
 }
 

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 struct RecordingFile
 {
@@ -16,6 +18,7 @@ struct RecordingFile
     std::chrono::milliseconds duration{ -1 }; // -1: the file states none
     bool seekable = false;
     std::optional<RgbColour> corner;    // near the first frame's top left corner
+    std::vector<std::string> tracks;    // their media types ("video/x-vp8"), in order
 };
 
 RecordingFile ReadRecordingFile(const wxString& path);
