@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 #include "xmpp/GatewayProcess.h"
 #include "xmpp/GatewaySetup.h"
+#include "xmpp/StrictChecks.h"
 #include "xmpp/StrictPeer.h"
 #include "xmpp/XmppServer.h"
 
@@ -18,8 +19,6 @@
 #include "messaging/Jid.h"
 
 #include <gtest/gtest.h>
-
-#include <glib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,38 +51,6 @@ std::function<bool(const StrictPeer::Call&)> Shows(int camera)
 bool HasAudio(const StrictPeer::Call& call)
 {
     return call.media && call.media->AudioBuffers() > 10;
-}
-
-// The verification string of XEP-0115 over a disco#info <query/>, without
-// extended forms.
-std::string CapsVersion(const XmppElement& query)
-{
-    std::vector<std::string> identities, features;
-    for ( const XmppElement& child : query.children )
-    {
-        if ( child.name == "identity" )
-            identities.push_back((child.Attribute("category") + "/" + child.Attribute("type") + "/"
-                                  + child.Attribute("xml:lang") + "/" + child.Attribute("name")).utf8_string());
-        else if ( child.name == "feature" )
-            features.push_back(child.Attribute("var").utf8_string());
-    }
-    std::sort(identities.begin(), identities.end());
-    std::sort(features.begin(), features.end());
-    std::string text;
-    for ( const std::string& identity : identities )
-        text += identity + "<";
-    for ( const std::string& feature : features )
-        text += feature + "<";
-    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA1);
-    g_checksum_update(checksum, reinterpret_cast<const guchar*>(text.data()), text.size());
-    guint8 digest[20];
-    gsize length = sizeof(digest);
-    g_checksum_get_digest(checksum, digest, &length);
-    g_checksum_free(checksum);
-    gchar* encoded = g_base64_encode(digest, length);
-    const std::string version = encoded;
-    g_free(encoded);
-    return version;
 }
 
 class StandardClientTest : public ::testing::Test
@@ -237,7 +204,7 @@ TEST_F(StandardClientTest, TheGatewayTellsItsJingleFeatures)
     {
         EXPECT_EQ("sha-1", presence->Attribute("hash"));
         EXPECT_FALSE(presence->Attribute("node").empty());
-        EXPECT_EQ(CapsVersion(*query), presence->Attribute("ver").utf8_string())
+        EXPECT_EQ(StrictChecks::CapsVersion(*query), presence->Attribute("ver").utf8_string())
             << "the caps do not hash the features that disco#info tells";
     }
 }

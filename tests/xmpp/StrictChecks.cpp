@@ -5,6 +5,8 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
+
 namespace StrictChecks
 {
 
@@ -136,6 +138,36 @@ std::vector<std::string> CheckAccept(const XmppElement& jingle)
             faults.push_back(what + " of the answer has setup='" + Utf8(setup) + "'");
     });
     return faults;
+}
+
+std::string CapsVersion(const XmppElement& query)
+{
+    std::vector<std::string> identities, features;
+    for ( const XmppElement& child : query.children )
+    {
+        if ( child.name == "identity" )
+            identities.push_back(Utf8(child.Attribute("category") + "/" + child.Attribute("type") + "/"
+                                      + child.Attribute("xml:lang") + "/" + child.Attribute("name")));
+        else if ( child.name == "feature" )
+            features.push_back(Utf8(child.Attribute("var")));
+    }
+    std::sort(identities.begin(), identities.end());
+    std::sort(features.begin(), features.end());
+    std::string text;
+    for ( const std::string& identity : identities )
+        text += identity + "<";
+    for ( const std::string& feature : features )
+        text += feature + "<";
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA1);
+    g_checksum_update(checksum, reinterpret_cast<const guchar*>(text.data()), text.size());
+    guint8 digest[20];
+    gsize length = sizeof(digest);
+    g_checksum_get_digest(checksum, digest, &length);
+    g_checksum_free(checksum);
+    gchar* encoded = g_base64_encode(digest, length);
+    const std::string version = encoded;
+    g_free(encoded);
+    return version;
 }
 
 std::string Sha256Fingerprint(const std::string& pem)

@@ -36,6 +36,11 @@ std::vector<std::string> CheckInitiate(const XmppStanza::Received& iq, const Xmp
 // The responder's session-accept: a setup of active or passive.
 std::vector<std::string> CheckAccept(const XmppElement& jingle);
 
+// The verification string of XEP-0115 over a disco#info <query/>, without
+// extended forms: identities ("category/type/lang/name") and features,
+// each sorted, each followed by "<", SHA-1, base64.
+std::string CapsVersion(const XmppElement& query);
+
 // "AB:CD:..." of a PEM certificate's DER bytes; empty when it does not read.
 std::string Sha256Fingerprint(const std::string& pem);
 

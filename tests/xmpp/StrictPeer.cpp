@@ -35,6 +35,24 @@ std::string Names(const std::set<std::string>& media)
     return names.empty() ? "no media" : names;
 }
 
+constexpr char DiscoInfoNs[] = "http://jabber.org/protocol/disco#info";
+constexpr char CapsNs[] = "http://jabber.org/protocol/caps";
+constexpr char CapsNode[] = "https://strict.example.org/client";
+
+// An element without character data, as XML.
+std::string XmlOf(const XmppElement& element)
+{
+    std::string xml = "<" + element.name;
+    for ( const auto& [name, value] : element.attributes )
+        xml += Attr(name.c_str(), wxString::FromUTF8(value));
+    if ( element.children.empty() )
+        return xml + "/>";
+    xml += ">";
+    for ( const XmppElement& child : element.children )
+        xml += XmlOf(child);
+    return xml + "</" + element.name + ">";
+}
+
 const char* const CallSignals[] = { "propose", "proceed", "reject", "retract", "finish" };
 
 // The condition inside a <reason/>, or nothing.
@@ -82,6 +100,27 @@ bool StrictPeer::WaitOnline(int timeoutMs)
     return RunLoopUntil([this] { return !m_me.empty(); }, timeoutMs);
 }
 
+XmppElement StrictPeer::DiscoInfo() const
+{
+    XmppElement query{ "query", { { "xmlns", DiscoInfoNs } }, "", {} };
+    query.children.push_back({ "identity", { { "category", "client" }, { "type", "phone" }, { "name", "Strict" } },
+                               "", {} });
+    std::vector<const char*> features = { DiscoInfoNs, CapsNs, Jingle::Ns, Jingle::RtpNs,
+                                          "urn:xmpp:jingle:apps:rtp:audio", "urn:xmpp:jingle:apps:rtp:video",
+                                          Jingle::IceUdpNs, Jingle::DtlsNs, XmppStanza::JingleMessageNs };
+    if ( m_answering != Answering::IgnoreBundle )
+        features.push_back(Jingle::GroupingNs);
+    for ( const char* feature : features )
+        query.children.push_back({ "feature", { { "var", feature } }, "", {} });
+    return query;
+}
+
+void StrictPeer::AnnounceCapabilities()
+{
+    m_peer.Send("<presence><c" + Attr("xmlns", CapsNs) + Attr("hash", "sha-1") + Attr("node", CapsNode)
+                + Attr("ver", StrictChecks::CapsVersion(DiscoInfo())) + "/></presence>");
+}
+
 void StrictPeer::OnStanza(const XmppStanza::Received& stanza)
 {
     if ( stanza.Name() == "message" )
@@ -92,6 +131,9 @@ void StrictPeer::OnStanza(const XmppStanza::Received& stanza)
         OnIqAnswer(stanza);
     else if ( const XmppElement* jingle = stanza.Child("jingle", Jingle::Ns); jingle && stanza.Type() == "set" )
         OnJingle(stanza, *jingle);
+    else if ( stanza.Child("query", DiscoInfoNs) && stanza.Type() == "get" )
+        m_peer.Send("<iq" + Attr("type", "result") + Attr("to", stanza.From()) + Attr("id", stanza.Id()) + ">"
+                    + XmlOf(DiscoInfo()) + "</iq>");
     else
         m_peer.Send(XmppStanza::IqServiceUnavailable(stanza));
 }
@@ -378,7 +420,7 @@ void StrictPeer::SendJingle(const Call& call, const std::string& action, const s
                             const std::string& inner)
 {
     const std::string id = "strict" + std::to_string(++m_nextId);
-    m_requests[id] = action + " of " + Utf8(call.sid) + " to " + Utf8(call.partner);
+    m_requests[id] = Request{ call.sid, action + " of " + Utf8(call.sid) + " to " + Utf8(call.partner) };
     m_peer.Send("<iq" + Attr("type", "set") + Attr("to", call.partner) + Attr("id", id) + "><jingle"
                 + Attr("xmlns", Jingle::Ns) + Attr("action", action) + Attr("sid", call.sid) + attributes + ">" + inner
                 + "</jingle></iq>");
@@ -394,15 +436,20 @@ void StrictPeer::OnIqAnswer(const XmppStanza::Received& iq)
 {
     const std::string id = Utf8(iq.Id());
     if ( id == m_whoAmI && m_me.empty() )
+    {
         m_me = iq.Attribute("to");
+        AnnounceCapabilities();
+    }
     const auto request = m_requests.find(id);
     if ( request == m_requests.end() )
         return;
-    if ( iq.Type() == "error" )
+    // What crossed the partner's ending is not its fault.
+    const Call* call = FindCall(request->second.sid);
+    if ( iq.Type() == "error" && call && call->ended.empty() )
     {
         const XmppElement* error = iq.Child("error");
         const std::string condition = error && !error->children.empty() ? error->children.front().name : "?";
-        Fault("the " + request->second + " was refused: " + condition);
+        Fault("the " + request->second.what + " was refused: " + condition);
     }
     m_requests.erase(request);
 }

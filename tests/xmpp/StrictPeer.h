@@ -5,7 +5,10 @@
 // that it checks them: it signs in with the program's link (a TestPeer),
 // takes calls offered with Jingle Message Initiation and a Jingle RTP
 // session, places calls of its own, and runs the media on a webrtcbin of
-// its own (StrictMedia). Every check that a partner's stanza fails is kept
+// its own (StrictMedia). Like those clients it tells what it can do
+// (disco#info, caps in its presence): Jingle RTP audio and video, ICE-UDP,
+// DTLS, and BUNDLE grouping unless it ignores BUNDLE. Every check that a
+// partner's stanza fails is kept
 // as a sentence; a fault that a standard client would not get past (a
 // proposal without audio, media other than proposed, no fingerprint) also
 // ends the call there, as that client would.
@@ -74,6 +77,8 @@ public:
     std::string Progress(const wxString& bareJid) const;
 
 private:
+    XmppElement DiscoInfo() const;
+    void AnnounceCapabilities();
     void OnStanza(const XmppStanza::Received& stanza);
     void OnCallMessage(const XmppStanza::Received& message);
     void OnPropose(const XmppStanza::Received& message, const XmppElement& propose);
@@ -99,7 +104,12 @@ private:
     wxString m_me;
     std::string m_whoAmI;
     unsigned m_nextId = 0;
-    std::map<std::string, std::string> m_requests; // iq id: what it was, for an error
+    struct Request
+    {
+        wxString sid;
+        std::string what; // for an error
+    };
+    std::map<std::string, Request> m_requests; // by iq id
     std::vector<std::unique_ptr<Call>> m_calls;
     std::vector<std::string> m_faults;
 };

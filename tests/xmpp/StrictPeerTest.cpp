@@ -5,10 +5,12 @@
 // and a missing fingerprint end the session with security-error, and a
 // proposal without audio is not taken.
 
+#include "StrictChecks.h"
 #include "StrictPeer.h"
 #include "XmppServer.h"
 
 #include "media/MediaEngine.h"
+#include "messaging/xmpp/JingleContent.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -107,3 +109,47 @@ TEST(StrictPeerProposalTest, IgnoresAProposalWithoutAudio)
 }
 
 } // anonymous namespace
+
+// Its presence's caps hash what disco#info tells, and BUNDLE grouping is
+// among the features only when it bundles.
+TEST(StrictPeerCapabilitiesTest, TellsWhatItCanDo)
+{
+    XmppServer server({ { "alice", "alice-pw" }, { "bob", "bob-pw" }, { "dino", "dino-pw" } });
+    ASSERT_TRUE(server.IsRunning());
+    const std::string ca = server.CaFile().utf8_string();
+    StrictPeer alice("alice", "alice-pw", server.Port(), ca);
+    ASSERT_TRUE(alice.WaitOnline());
+    for ( const auto& [user, answering] : { std::pair("bob", StrictPeer::Answering::AsIs),
+                                            std::pair("dino", StrictPeer::Answering::IgnoreBundle) } )
+    {
+        StrictPeer peer(user, std::string(user) + "-pw", server.Port(), ca, answering);
+        ASSERT_TRUE(peer.WaitOnline());
+        const std::string id = std::string("disco-") + user;
+        alice.Stanzas().Send("<iq type='get' id='" + id + "' to='" + peer.Me().utf8_string()
+                             + "'><query xmlns='http://jabber.org/protocol/disco#info'/></iq>");
+        std::shared_ptr<XmppElement> query;
+        ASSERT_TRUE(alice.Stanzas().WaitFor([&](const XmppStanza::Received& stanza)
+        {
+            const XmppElement* answer = stanza.Child("query", "http://jabber.org/protocol/disco#info");
+            if ( stanza.Id() == id && answer )
+                query = std::make_shared<XmppElement>(*answer);
+            return query != nullptr;
+        })) << user;
+        bool grouping = false;
+        for ( const XmppElement& feature : query->children )
+            grouping = grouping || feature.Attribute("var") == Jingle::GroupingNs;
+        EXPECT_EQ(answering != StrictPeer::Answering::IgnoreBundle, grouping) << user;
+
+        // Once subscribed, alice is given the peer's last presence.
+        alice.Stanzas().Send(XmppStanza::Presence("subscribe", wxString(user) + "@localhost"));
+        std::string ver;
+        EXPECT_TRUE(alice.Stanzas().WaitFor([&](const XmppStanza::Received& stanza)
+        {
+            const XmppElement* caps = stanza.Child("c", "http://jabber.org/protocol/caps");
+            if ( stanza.Name() == "presence" && stanza.From() == peer.Me() && caps )
+                ver = caps->Attribute("ver").utf8_string();
+            return !ver.empty();
+        })) << user << ": no caps in its presence";
+        EXPECT_EQ(StrictChecks::CapsVersion(*query), ver) << user;
+    }
+}
