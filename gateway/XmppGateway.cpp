@@ -4,8 +4,14 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 namespace
 {
+
+// How long a call waits for the owner's device to say what it supports:
+// clients answer within a round trip.
+constexpr int FeatureWaitMs = 2000;
 
 DeviceSettings DeviceSettingsOf(const GatewayConfig& config)
 {
@@ -61,19 +67,21 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                               } }),
       // Only owners are heard at all: each of them may subscribe.
       m_subscriptions(m_session, [](const Jid&) { return XmppSubscriptionModule::Answer::Grant; }),
-      // The gateway places calls; it answers none.
-      m_calls(m_session, nullptr,
+      // The gateway calls its owners, and an owner may call it (only owners
+      // are heard at all).
+      m_calls(m_session, [this](const Jid& from) { return IsOwner(from); },
               [this](const XmppCallModule::Call& call, int status) { OnCall(call, status); }),
-      // The gateway places its calls: it takes no session offered to it.
       m_jingle(m_session,
                XmppJingleModule::Hooks{
-                   nullptr, nullptr,
+                   [this](const Jid& from) { return IsOwner(from); },
+                   [this](const XmppJingleModule::Session& session, const SessionDescription& offer)
+                   { AnswerVideo(session, offer); },
                    [this](const XmppJingleModule::Session& session, const SessionDescription& answer)
                    { OnVideoAnswered(session, answer); },
                    [this](const XmppJingleModule::Session& session, const std::string& content,
                           const MediaCandidate& candidate)
                    {
-                       if ( m_video && session.sid == m_videoSid )
+                       if ( m_video && IsVideoSession(session) )
                            m_video->AddRemoteCandidate(content, candidate);
                    },
                    [this](const XmppJingleModule::Session& session, const wxString& reason)
@@ -82,11 +90,13 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
                             [this](const Jid& from, const wxString& body) { OnOwnerMessage(from, body); },
                             [this](const Jid& from, const wxString& body) { OnStaleMessage(from, body); },
                             {}, {} }),
+      m_features(m_session),
       m_services(m_session),
       m_iq(m_session, GatewayCapabilities())
 {
     for ( XmppModule* module : std::initializer_list<XmppModule*>{ &m_roster, &m_subscriptions, &m_calls,
-                                                                    &m_jingle, &m_chat, &m_services, &m_iq } )
+                                                                    &m_jingle, &m_chat, &m_features, &m_services,
+                                                                    &m_iq } )
         m_session.Add(*module);
     if ( !config.storage.folder.empty() )
         m_storage = std::make_unique<LocalStorage>(static_cast<StorageHost&>(*this), config.storage);
@@ -193,16 +203,28 @@ void XmppGateway::OnCall(const XmppCallModule::Call& call, int status)
 {
     m_log.Write("call", OwnerOf(call.partner), wxString::Format("status %d", status));
     if ( status == CallInProgress && call.proposedByUs )
-        StartVideo(call);
-    else if ( status == CallFinished && call.id == m_videoSid )
+        AskHowToOffer(call);
+    else if ( status == CallFinished && call.id == m_videoSid && call.partner.SameContact(m_videoPeer) )
         StopVideo("success");
+}
+
+bool XmppGateway::IsOwner(const Jid& jid) const
+{
+    return std::any_of(m_config.owners.begin(), m_config.owners.end(),
+                       [&jid](const wxString& owner) { return jid.SameContact(owner); });
+}
+
+bool XmppGateway::IsVideoSession(const XmppJingleModule::Session& session) const
+{
+    return !m_videoSid.empty() && session.sid == m_videoSid && session.peer.SameContact(m_videoPeer);
 }
 
 namespace
 {
 
-VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
+VideoSenderSettings SenderSettingsOf(const GatewayConfig& config)
 {
+    const VideoConfig& video = config.video;
     VideoSenderSettings settings;
     for ( size_t i = 0; i < video.devices.size(); ++i )
         settings.devices[i] = video.devices[i].utf8_string();
@@ -210,41 +232,96 @@ VideoSenderSettings SenderSettingsOf(const VideoConfig& video)
     settings.height = video.height;
     settings.framerate = video.framerate;
     settings.bitrateKbps = video.bitrateKbps;
+    settings.audioDevice = config.audio.device.utf8_string();
     return settings;
 }
 
 } // anonymous namespace
 
-// The owner proceeded: the call's session offers the selected camera to the
-// sign-in that proceeded.
-void XmppGateway::StartVideo(const XmppCallModule::Call& call)
+// The owner proceeded. webrtcbin cannot take back the bundle of an offer
+// that the answer leaves unbundled, so whether the sign-in that proceeded
+// bundles (Jingle grouping: Dino 0.4 does not) is asked first; one that does
+// not say in time is offered the bundle, as current clients take it.
+void XmppGateway::AskHowToOffer(const XmppCallModule::Call& call)
+{
+    const Jid partner = call.partner;
+    const wxString sid = call.id;
+    const auto offer = [this, partner, sid](const XmppFeatureQuery::Features& features)
+    {
+        if ( !IsCallInProgress(partner, sid) )
+            return;
+        const bool bundles = !features || std::find(features->begin(), features->end(), Jingle::GroupingNs)
+                                              != features->end();
+        StartVideo(partner, sid, bundles);
+    };
+    const wxString question = m_features.Ask(partner, offer);
+    After(FeatureWaitMs, [this, question] { m_features.Cancel(question); });
+}
+
+bool XmppGateway::IsCallInProgress(const Jid& partner, const wxString& sid) const
+{
+    const std::vector<XmppCallModule::Call>& calls = m_calls.Calls();
+    return std::any_of(calls.begin(), calls.end(), [&](const XmppCallModule::Call& call)
+                       { return call.id == sid && call.inProgress && call.partner.SameContact(partner); });
+}
+
+// The call's session offers the selected camera to the sign-in that proceeded.
+void XmppGateway::StartVideo(const Jid& partner, const wxString& sid, bool bundle)
+{
+    RunCallSender(partner, sid,
+                  [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); },
+                  [](VideoSender& sender) { sender.Start(); }, bundle);
+}
+
+// An owner called: its offer is answered with the selected camera and the
+// sound, sent only; what the owner sends is not taken.
+void XmppGateway::AnswerVideo(const XmppJingleModule::Session& session, const SessionDescription& offer)
+{
+    const Jid peer = session.peer;
+    const wxString sid = session.sid;
+    m_log.Write("video", OwnerOf(peer), "called");
+    RunCallSender(peer, sid,
+                  [this, peer, sid](const SessionDescription& answer) { m_jingle.Accept(peer, sid, answer); },
+                  [offer](VideoSender& sender) { sender.Answer(offer); }, true);
+}
+
+// The call's sender, in place of any other call's: the gateway sends one
+// call at a time.
+void XmppGateway::RunCallSender(const Jid& peer, const wxString& sid,
+                                std::function<void(const SessionDescription&)> describe,
+                                std::function<void(VideoSender&)> start, bool bundle)
 {
     if ( !m_videoSid.empty() )
         m_jingle.Terminate(m_videoPeer, m_videoSid, "success");
-    m_videoSid = call.id;
-    m_videoPeer = call.partner;
-    const wxString sid = call.id;
-    const Jid partner = call.partner;
+    m_videoSid = sid;
+    m_videoPeer = peer;
     VideoSenderHooks hooks = SenderHooks();
-    hooks.description = [this, partner, sid](const SessionDescription& offer) { m_jingle.Initiate(partner, sid, offer); };
-    hooks.localCandidate = [this, partner, sid](const std::string& content, const MediaCandidate& candidate)
+    hooks.description = std::move(describe);
+    hooks.localCandidate = [this, peer, sid](const std::string& content, const MediaCandidate& candidate)
     {
-        m_jingle.SendCandidate(partner, sid, content, candidate);
+        m_jingle.SendCandidate(peer, sid, content, candidate);
     };
-    hooks.connected = [this, partner] { m_log.Write("video", OwnerOf(partner), "connected"); };
-    hooks.failed = [this, partner](const std::string& reason)
+    hooks.connected = [this, peer] { m_log.Write("video", OwnerOf(peer), "connected"); };
+    hooks.failed = [this, peer](const std::string& reason)
     {
-        wxLogWarning("The video call to %s failed: %s.", partner.Bare(), wxString::FromUTF8(reason));
+        wxLogWarning("The video call to %s failed: %s.", peer.Bare(), wxString::FromUTF8(reason));
         StopVideo("failed-application");
     };
-    ReplaceSender([this, hooks]
+    hooks.untrusted = [this, peer](const std::string&)
     {
-        VideoSenderSettings settings = SenderSettingsOf(m_config.video);
+        m_log.Write("video", OwnerOf(peer), "ended: security-error");
+        StopVideo("security-error");
+    };
+    ReplaceSender([this, hooks, start, bundle]
+    {
+        VideoSenderSettings settings = SenderSettingsOf(m_config);
+        settings.muted = m_muted;
+        settings.offerBundle = bundle;
         settings.ice = m_services.Ice();
         auto sender = std::make_unique<VideoSender>(settings, hooks);
         if ( m_device.SelectedCamera() > 0 )
             sender->SelectCamera(m_device.SelectedCamera());
-        sender->Start();
+        start(*sender);
         return sender;
     });
 }
@@ -294,7 +371,9 @@ VideoSender& XmppGateway::RunningSender()
             if ( m_storage )
                 m_storage->OnSenderFailed();
         };
-        m_video = std::make_unique<VideoSender>(SenderSettingsOf(m_config.video), hooks);
+        VideoSenderSettings settings = SenderSettingsOf(m_config);
+        settings.muted = m_muted;
+        m_video = std::make_unique<VideoSender>(settings, hooks);
         if ( m_device.SelectedCamera() > 0 )
             m_video->SelectCamera(m_device.SelectedCamera());
         m_video->StartWithoutCall();
@@ -310,7 +389,7 @@ void XmppGateway::SenderUnneeded()
 
 void XmppGateway::OnVideoAnswered(const XmppJingleModule::Session& session, const SessionDescription& answer)
 {
-    if ( !m_video || session.sid != m_videoSid )
+    if ( !m_video || !IsVideoSession(session) )
         return;
     m_video->SetAnswer(answer);
     for ( const MediaContent& content : answer.contents )
@@ -323,7 +402,7 @@ void XmppGateway::OnVideoAnswered(const XmppJingleModule::Session& session, cons
 // The owner hung up (closed the window) or went: the call ends with it.
 void XmppGateway::OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason)
 {
-    if ( session.sid != m_videoSid )
+    if ( !IsVideoSession(session) )
         return;
     m_log.Write("video", OwnerOf(session.peer), "ended: " + reason);
     m_videoSid.clear();
@@ -372,6 +451,12 @@ void XmppGateway::Perform(DeviceAction action, int camera, std::function<void(bo
             m_video->SelectCamera(camera);
         if ( m_storage )
             m_storage->CameraSelected(camera);
+    }
+    else if ( action == DeviceAction::MuteOn || action == DeviceAction::MuteOff )
+    {
+        m_muted = action == DeviceAction::MuteOn;
+        if ( m_video )
+            m_video->SetMuted(m_muted);
     }
     const bool onDisk = action == DeviceAction::Record || action == DeviceAction::Play
                         || action == DeviceAction::Stop;

@@ -4,10 +4,15 @@
 // nobody else, and serves the gateway chat protocol to them. It accepts
 // subscription requests from owners (and subscribes back), asks each owner
 // for a subscription it does not have, greets each owner that comes online,
-// places the video call with Jingle Message Initiation and ends it with
-// "finish"; once the owner proceeds, the call's Jingle session carries the
-// selected camera as live video (VideoSender), switched by "camN", its ICE
-// using the STUN and TURN servers our server offers (XmppServicesModule);
+// places the video call with Jingle Message Initiation to every device of
+// the owner and ends it with "finish"; once a device proceeds, the call's
+// Jingle session carries the selected camera as live video and the sound of
+// [Audio] (VideoSender), switched by "camN", muted by "Mute On", its ICE
+// using the STUN and TURN servers our server offers (XmppServicesModule).
+// An owner may call the gateway too: that session is answered with the
+// same, sent only. One call runs at a time: a new one replaces it. A peer
+// whose certificate is not the one its description named is cut off with
+// security-error;
 // chat replies go to the owner's bare JID in order. With [Storage] folder,
 // record, play and stop are done on the gateway's disk (LocalStorage). The actions
 // configured in [Commands] run as programs; one that fails gets the answer
@@ -27,6 +32,7 @@
 #include "messaging/sim/SimScheduler.h"
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
+#include "messaging/xmpp/XmppFeatureQuery.h"
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppJingleModule.h"
 #include "messaging/xmpp/XmppRosterModule.h"
@@ -86,7 +92,16 @@ private:
     void OnOwnerMessage(const Jid& from, const wxString& body);
     void OnStaleMessage(const Jid& from, const wxString& body);
     void OnCall(const XmppCallModule::Call& call, int status);
-    void StartVideo(const XmppCallModule::Call& call);
+    bool IsOwner(const Jid& jid) const;
+    bool IsVideoSession(const XmppJingleModule::Session& session) const;
+    void AskHowToOffer(const XmppCallModule::Call& call);
+    bool IsCallInProgress(const Jid& partner, const wxString& sid) const;
+    void StartVideo(const Jid& partner, const wxString& sid, bool bundle);
+    void AnswerVideo(const XmppJingleModule::Session& session, const SessionDescription& offer);
+    // Makes the call's sender, which tells its description through
+    // `describe`, and starts it with `start`; its offer bundles or not.
+    void RunCallSender(const Jid& peer, const wxString& sid, std::function<void(const SessionDescription&)> describe,
+                       std::function<void(VideoSender&)> start, bool bundle);
     void OnVideoAnswered(const XmppJingleModule::Session& session, const SessionDescription& answer);
     void OnVideoEnded(const XmppJingleModule::Session& session, const wxString& reason);
     // Ends our side of the video; the session too, with that reason, when it still stands.
@@ -112,6 +127,7 @@ private:
     XmppCallModule m_calls;
     XmppJingleModule m_jingle;
     XmppChatModule m_chat;
+    XmppFeatureQuery m_features;
     XmppServicesModule m_services;
     XmppIqResponder m_iq;
 
@@ -119,6 +135,7 @@ private:
     std::unique_ptr<VideoSender> m_video;
     wxString m_videoSid; // empty: no call
     Jid m_videoPeer;     // the sign-in the call's session is with
+    bool m_muted = false; // the sound of this call and of calls to come
     std::unique_ptr<LocalStorage> m_storage;
     bool m_outageTold = false;
     // Owner key and command of the stale commands told of since the sign-in.

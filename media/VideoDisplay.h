@@ -20,6 +20,8 @@ public:
     // The sink the decoded video goes to, made on the GUI thread; the call's
     // pipeline takes it over. Null: the call keeps its frames to itself.
     virtual GstElement* TakeSink() = 0;
+    // Where the call's sound goes, in the same way; null: the default output.
+    virtual GstElement* TakeAudioSink() { return nullptr; }
     // The first frame is in the sink: time to show.
     virtual void FirstFrame() = 0;
     // The call is over: the display goes, without calling closedByUser.

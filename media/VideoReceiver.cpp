@@ -80,18 +80,18 @@ GstElement* MakeSoundOutput()
 } // anonymous namespace
 
 VideoReceiver::VideoReceiver(VideoReceiverSettings settings, VideoReceiverHooks hooks,
-                             GstElement* sink)
+                             GstElement* sink, GstElement* audioSink)
     : m_hooks(std::move(hooks))
 {
     MediaEngine::InitializeGStreamer();
     m_peer = std::make_unique<WebRtcPeer>(settings.ice, m_hooks);
     if ( !m_peer->WebRtc() )
     {
-        DiscardElements({ sink });
+        DiscardElements({ sink, audioSink });
         return;
     }
     g_object_set(m_peer->WebRtc(), "latency", guint(settings.latencyMs), nullptr);
-    BuildPipeline(sink);
+    BuildPipeline(sink, audioSink);
     m_peer->Play();
 }
 
@@ -109,9 +109,14 @@ void VideoReceiver::Stop()
     m_alive.reset();
 }
 
-void VideoReceiver::BuildPipeline(GstElement* sink)
+void VideoReceiver::BuildPipeline(GstElement* sink, GstElement* audioSink)
 {
-    if ( !BuildVideo(sink) || !BuildAudio() )
+    if ( !BuildVideo(sink) )
+    {
+        DiscardElements({ audioSink });
+        return;
+    }
+    if ( !BuildAudio(audioSink) )
         return;
     g_signal_connect_data(m_peer->WebRtc(), "pad-added", G_CALLBACK(OnIncomingStream), this,
                           nullptr, GConnectFlags(0));
@@ -154,7 +159,7 @@ bool VideoReceiver::BuildVideo(GstElement* sink)
 }
 
 // The sound is measured as it is played, as mono 16-bit samples.
-bool VideoReceiver::BuildAudio()
+bool VideoReceiver::BuildAudio(GstElement* sink)
 {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     GstElement* depayloader = gst_element_factory_make("rtpopusdepay", nullptr);
@@ -162,7 +167,7 @@ bool VideoReceiver::BuildAudio()
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement* resample = gst_element_factory_make("audioresample", nullptr);
     GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
-    GstElement* output = MakeSoundOutput();
+    GstElement* output = sink ? sink : MakeSoundOutput();
     if ( !queue || !depayloader || !decoder || !convert || !resample || !filter || !output )
     {
         DiscardElements({ queue, depayloader, decoder, convert, resample, filter, output });

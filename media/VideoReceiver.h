@@ -40,8 +40,10 @@ public:
     // The decoded video goes to `sink` (the panel's gtksink, made on the GUI
     // thread); the receiver adds it to its pipeline, which takes over a
     // floating reference. Without one, an internal sink keeps the latest frame.
+    // The sound goes to `audioSink` in the same way, or else to the default
+    // output.
     VideoReceiver(VideoReceiverSettings settings, VideoReceiverHooks hooks,
-                  GstElement* sink = nullptr);
+                  GstElement* sink = nullptr, GstElement* audioSink = nullptr);
     // At once, whatever the call is doing; no hook runs after.
     ~VideoReceiver();
 
@@ -74,9 +76,9 @@ private:
         MediaCandidate candidate;
     };
 
-    void BuildPipeline(GstElement* sink);
+    void BuildPipeline(GstElement* sink, GstElement* audioSink);
     bool BuildVideo(GstElement* sink);
-    bool BuildAudio();
+    bool BuildAudio(GstElement* sink);
     static void OnIncomingStream(GstElement* webrtc, GstPad* pad, gpointer receiver);
     static GstPadProbeReturn OnDecodedSound(GstPad* pad, GstPadProbeInfo* info, gpointer meter);
     static GstPadProbeReturn OnFirstBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer target);

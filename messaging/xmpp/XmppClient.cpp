@@ -114,8 +114,9 @@ void XmppClient::OnVideoOffered(const XmppJingleModule::Session& session, const 
     VideoReceiverSettings settings;
     settings.latencyMs = m_hooks.videoLatencyMs;
     settings.ice = m_services.Ice();
-    video.receiver = std::make_unique<VideoReceiver>(settings, hooks, video.display ? video.display->TakeSink()
-                                                                                     : nullptr);
+    GstElement* sink = video.display ? video.display->TakeSink() : nullptr;
+    GstElement* audioSink = video.display ? video.display->TakeAudioSink() : nullptr;
+    video.receiver = std::make_unique<VideoReceiver>(settings, hooks, sink, audioSink);
     video.receiver->SetOffer(offer);
 }
 

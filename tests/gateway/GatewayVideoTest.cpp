@@ -12,6 +12,7 @@
 #include "xmpp/GatewaySetup.h"
 #include "xmpp/XmppServer.h"
 
+#include "media/AudioMeter.h"
 #include "media/FramePixels.h"
 #include "media/MediaEngine.h"
 #include "media/VideoSender.h"
@@ -31,6 +32,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,8 +69,20 @@ public:
         gst_object_ref(m_sink); // ours besides the call's, which takes the floating one
         return m_sink;
     }
+    // Plays at the pace of a sound card, and measures what reaches it.
+    GstElement* TakeAudioSink() override
+    {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        GstPad* input = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER, &TestDisplay::Hear, &m_heard, nullptr);
+        gst_object_unref(input);
+        return sink;
+    }
     void FirstFrame() override { shown = true; }
     void CallEnded() override { ended = true; }
+
+    std::optional<AudioHeard> Heard() const { return m_heard.Heard(); }
 
     // Near a corner of the frame, away from the camera's number.
     std::optional<RgbColour> Colour() const { return m_sink ? LastFramePixel(m_sink, 8, 8) : std::nullopt; }
@@ -77,7 +91,23 @@ public:
     bool ended = false;
 
 private:
+    // On a streaming thread: the sound as the panel's output gets it, mono
+    // 16-bit samples.
+    static GstPadProbeReturn Hear(GstPad*, GstPadProbeInfo* info, gpointer meter)
+    {
+        GstMapInfo map;
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
+        {
+            static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
+                                                 map.size / sizeof(std::int16_t));
+            gst_buffer_unmap(buffer, &map);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
     GstElement* m_sink = nullptr;
+    AudioMeter m_heard;
 };
 
 // The machine's first IPv4 address but the loopback one, which is where ICE
@@ -297,6 +327,40 @@ TEST_F(GatewayVideoTest, TheOwnerSeesTheSelectedCameraAndHangsUp)
     EXPECT_TRUE(m_display->ended);
     EXPECT_TRUE(HungUpAtTheGateway()) << FileText(m_log);
     EXPECT_EQ(0, m_gateway->Terminate(std::chrono::seconds(5)));
+}
+
+// The panel hears the gateway's sound; "Mute On" silences it within a
+// second, "Mute Off" brings it back, and the replies stay as they were.
+TEST_F(GatewayVideoTest, ThePanelHearsTheCameraAndMuteSilencesIt)
+{
+    Start("[Audio]\ndevice = tone\n");
+    const auto hears = [&](int camera)
+    {
+        return RunLoopUntil([&]
+        {
+            const std::optional<AudioHeard> heard = m_display->Heard();
+            const double expected = VideoSender::ToneFrequency(camera);
+            return heard && heard->rms > 0.02 && std::abs(heard->frequencyHz - expected) < expected * 0.03;
+        }, 3000);
+    };
+    const auto silent = [&]
+    {
+        return RunLoopUntil([&]
+        {
+            const std::optional<AudioHeard> heard = m_display->Heard();
+            return heard && heard->rms < 0.002;
+        }, 1000);
+    };
+    ASSERT_TRUE(hears(1)) << "camera 1's tone did not reach the panel's sound output";
+    Send("cam2");
+    EXPECT_TRUE(hears(2)) << "the sound did not follow the camera";
+
+    Send("Mute On");
+    EXPECT_TRUE(silent()) << "still heard a second after Mute On";
+    EXPECT_TRUE(Told("Mute On Done")) << FileText(m_log);
+    Send("Mute Off");
+    EXPECT_TRUE(hears(2)) << "the tone did not come back";
+    EXPECT_TRUE(Told("Mute Off Done")) << FileText(m_log);
 }
 
 // Camera 2 is recorded from the call; camera 1 has no recording, so "play"

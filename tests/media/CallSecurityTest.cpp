@@ -18,11 +18,15 @@ class CallSecurityTest : public MediaEngineTest
 {
 };
 
-// One hex digit of the first content's fingerprint, changed.
+// One hex digit of the fingerprint, changed in every content, as a man in
+// the middle who presents a certificate of his own must change it.
 void AlterFingerprint(SessionDescription& description)
 {
-    char& digit = description.contents.at(0).fingerprint.at(0);
-    digit = digit == 'A' ? 'B' : 'A';
+    for ( MediaContent& content : description.contents )
+    {
+        char& digit = content.fingerprint.at(0);
+        digit = digit == 'A' ? 'B' : 'A';
+    }
 }
 
 void DropFingerprint(SessionDescription& description)

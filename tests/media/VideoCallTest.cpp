@@ -57,7 +57,10 @@ TEST_F(VideoCallTest, ASinkHandedInGetsTheVideo)
 }
 
 // The receiver's loss reports reach the sender's encoder through GStreamer's
-// RTP sessions: each is answered with a key frame well before the periodic one.
+// RTP sessions: each is answered with a key frame well before the periodic one
+// (3 s). RTCP lets one early report through per regular interval, which the
+// sound's stream in the same bundle lengthens: the third may wait most of a
+// second (measured here: up to 0.6 s with the video alone, 0.8 s beside sound).
 TEST_F(VideoCallTest, EveryLossReportIsAnsweredWithAKeyFrame)
 {
     Call call;
@@ -69,7 +72,7 @@ TEST_F(VideoCallTest, EveryLossReportIsAnsweredWithAKeyFrame)
         const int keyFrames = call.receiver->KeyFramesReceived();
         call.receiver->RequestKeyFrame();
         EXPECT_TRUE(RunLoopUntil([&] { return call.receiver->KeyFramesReceived() > keyFrames; },
-                                 600));
+                                 1200));
     }
 }
 

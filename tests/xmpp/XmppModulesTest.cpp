@@ -7,6 +7,7 @@
 #include "messaging/MessagingClient.h"
 #include "messaging/xmpp/XmppCallModule.h"
 #include "messaging/xmpp/XmppChatModule.h"
+#include "messaging/xmpp/XmppFeatureQuery.h"
 #include "messaging/xmpp/XmppClient.h"
 #include "messaging/xmpp/XmppIqResponder.h"
 #include "messaging/xmpp/XmppOutbox.h"
@@ -72,6 +73,43 @@ TEST(XmppModulesTest, TheIqResponderAnswersEveryRequestAndNothingElse)
     RecordingOutlet outlet;
     XmppIqResponder responder(outlet, Box());
     EXPECT_FALSE(Feed(responder, Element("message", { { "from", "gate@localhost" } })));
+}
+
+TEST(XmppModulesTest, AQuestionOfFeaturesIsAnsweredOnceByWhoWasAsked)
+{
+    RecordingOutlet outlet;
+    XmppFeatureQuery query(outlet);
+    std::vector<XmppFeatureQuery::Features> answers;
+    const auto keep = [&answers](const XmppFeatureQuery::Features& features) { answers.push_back(features); };
+    const auto info = [](const std::string& id, const std::string& from, const std::string& type)
+    {
+        return Element("iq", { { "type", type }, { "id", id }, { "from", from } },
+                       { Element("query", { { "xmlns", "http://jabber.org/protocol/disco#info" } },
+                                 { Element("feature", { { "var", "urn:xmpp:jingle:1" } }),
+                                   Element("feature", { { "var", "urn:xmpp:jingle:apps:grouping:0" } }) }) });
+    };
+
+    const std::string asked = query.Ask(Jid("owner@localhost/phone"), keep).utf8_string();
+    ASSERT_EQ(1u, outlet.sent.size());
+    EXPECT_NE(std::string::npos, outlet.sent[0].find("to='owner@localhost/phone'"));
+    EXPECT_NE(std::string::npos, outlet.sent[0].find("<query xmlns='http://jabber.org/protocol/disco#info'/>"));
+    EXPECT_FALSE(Feed(query, info(asked, "owner@localhost/desk", "result"))); // another sign-in
+    EXPECT_TRUE(Feed(query, info(asked, "owner@localhost/phone", "result")));
+    EXPECT_FALSE(Feed(query, info(asked, "owner@localhost/phone", "result"))); // answered already
+    EXPECT_FALSE(query.Cancel(wxString::FromUTF8(asked)));
+
+    const std::string failing = query.Ask(Jid("owner@localhost/phone"), keep).utf8_string();
+    EXPECT_TRUE(Feed(query, Element("iq", { { "type", "error" }, { "id", failing }, { "from", "owner@localhost/phone" } })));
+    const wxString unanswered = query.Ask(Jid("owner@localhost/phone"), keep);
+    EXPECT_TRUE(query.Cancel(unanswered));
+    query.Ask(Jid("owner@localhost/phone"), keep);
+    query.LinkStateChanged(XmppLinkState::Waiting);
+
+    ASSERT_EQ(4u, answers.size());
+    EXPECT_EQ((std::vector<std::string>{ "urn:xmpp:jingle:1", "urn:xmpp:jingle:apps:grouping:0" }), answers[0]);
+    EXPECT_FALSE(answers[1]);
+    EXPECT_FALSE(answers[2]);
+    EXPECT_FALSE(answers[3]);
 }
 
 TEST(XmppModulesTest, TheRosterKnowsAContactInAnyCaseAndItsResourcesLatestLast)
