@@ -202,11 +202,11 @@ void StrictMedia::Offer()
     Build("webrtcbin name=webrtc "
           "audiotestsrc is-live=true wave=sine freq=440 volume=0.3 ! audioconvert ! audioresample ! opusenc "
           "! rtpopuspay pt=111 ! application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111 "
-          "! webrtc. "
+          "! valve name=send-audio ! webrtc. "
           "videotestsrc is-live=true pattern=solid-color foreground-color=" + std::to_string(SentColour)
           + " ! video/x-raw,width=320,height=240,framerate=15/1 ! videoconvert ! vp8enc deadline=1 "
             "! rtpvp8pay pt=96 ! application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000,payload=96 "
-            "! webrtc.");
+            "! valve name=send-video ! webrtc.");
     if ( !m_webrtc )
         return;
     GstPromise* promise = gst_promise_new_with_change_func(StrictMediaCallbacks::OnOfferCreated,
@@ -249,8 +249,18 @@ void StrictMedia::AddReceiveTransceivers(const SessionDescription& offer)
 
 void StrictMedia::AcceptAnswer(const SessionDescription& answer)
 {
-    if ( m_webrtc )
-        SetRemote(answer, false);
+    if ( !m_webrtc )
+        return;
+    // As a phone does: nothing goes to a content that the answer does not receive.
+    for ( const MediaContent& content : answer.contents )
+    {
+        if ( content.direction != "sendonly" && content.direction != "inactive" )
+            continue;
+        const GstElementPtr valve(gst_bin_get_by_name(GST_BIN(m_pipeline), ("send-" + content.media).c_str()));
+        if ( valve )
+            g_object_set(valve.get(), "drop", TRUE, nullptr);
+    }
+    SetRemote(answer, false);
 }
 
 void StrictMedia::SetRemote(const SessionDescription& description, bool isOffer)
