@@ -9,7 +9,8 @@
 // read, Opus into a sink that counts the buffers and measures their level.
 //
 // Made, used and destroyed on the main thread; GStreamer's threads only post
-// to the main loop (or count what passes a sink).
+// to the main loop, link the decoders of what arrives, and count what passes
+// the sinks.
 
 #include "media/MediaCall.h"
 #include "media/SessionDescription.h"

@@ -48,7 +48,8 @@ public:
         std::set<std::string> proposedMedia;
         std::vector<std::string> partnerFingerprints;
         std::unique_ptr<StrictMedia> media;
-        bool described = false;   // our description has gone out
+        // Ours: the description we sent, and the candidates that wait for it.
+        bool described = false;
         SessionDescription local;
         std::vector<std::pair<std::string, MediaCandidate>> unsentCandidates;
     };
