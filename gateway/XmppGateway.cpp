@@ -48,7 +48,7 @@ XmppGateway::XmppGateway(const GatewayConfig& config, std::string password, Opti
       m_runner(m_options.commandLimit),
       m_session(GatewayCapabilities().Announcing(config.xmpp.account), std::move(password), m_options.timing,
                 XmppSession::Hooks{
-                    [this](const Jid& from, const XmppStanza::Received&) { return Heard(from); },
+                    [this](const Jid& from, const XmppStanza::Received& stanza) { return Heard(from, stanza); },
                     [this](XmppLinkState state, const wxString& reason) { OnStateChanged(state, reason); },
                     // A reply due at once leaves with this turn of the loop.
                     [this](const std::function<void()>& handle)
@@ -146,18 +146,20 @@ void XmppGateway::OnStateChanged(XmppLinkState state, const wxString& reason)
     }
 }
 
-bool XmppGateway::Heard(const Jid& from)
+bool XmppGateway::Heard(const Jid& from, const XmppStanza::Received& stanza)
 {
-    switch ( m_owners.Judge(from) )
+    const OwnerFilter::Verdict verdict = m_owners.Judge(from);
+    if ( verdict == OwnerFilter::Owner )
+        return true;
+    // A stranger's call is heard only to be refused (the call module
+    // rejects it), so that the caller's phone stops ringing.
+    if ( stanza.Name() == "message" && stanza.Child("propose", XmppStanza::JingleMessageNs) )
     {
-        case OwnerFilter::Owner:
-            return true;
-        case OwnerFilter::NewStranger:
-            wxLogMessage("Ignoring %s: not an owner.", from.Bare());
-            break;
-        case OwnerFilter::KnownStranger:
-            break;
+        wxLogMessage("Refused a call from %s: not an owner.", from.Bare());
+        return true;
     }
+    if ( verdict == OwnerFilter::NewStranger )
+        wxLogMessage("Ignoring %s: not an owner.", from.Bare());
     return false;
 }
 

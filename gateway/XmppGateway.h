@@ -87,7 +87,7 @@ private:
     // On the main thread, from the event loop.
     void OnStateChanged(XmppLinkState state, const wxString& reason);
     // Owners are heard; each stranger is logged once and ignored.
-    bool Heard(const Jid& from);
+    bool Heard(const Jid& from, const XmppStanza::Received& stanza);
     void OnRosterReceived();
     void OnOwnerMessage(const Jid& from, const wxString& body);
     void OnStaleMessage(const Jid& from, const wxString& body);

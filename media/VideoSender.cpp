@@ -124,8 +124,26 @@ bool VideoSender::Run(bool withCall)
     });
     if ( (withCall && !m_peer->WebRtc()) || !BuildPipeline() )
         return false; // the peer has failed the call
+    if ( m_answering )
+        g_signal_connect(m_peer->WebRtc(), "pad-added", G_CALLBACK(DropIncoming), m_peer->Pipeline());
     m_peer->Play();
     return true;
+}
+
+// On a streaming thread: what the peer who called sends (its camera, its
+// microphone) is taken and dropped, undecoded.
+void VideoSender::DropIncoming(GstElement*, GstPad* pad, void* pipeline)
+{
+    if ( GST_PAD_DIRECTION(pad) != GST_PAD_SRC )
+        return;
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if ( !sink )
+        return;
+    g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+    gst_bin_add(GST_BIN(pipeline), sink);
+    GstPadPtr input(gst_element_get_static_pad(sink, "sink"));
+    gst_pad_link(pad, input.get());
+    gst_element_sync_state_with_parent(sink);
 }
 
 // The branches need the pipeline: they go first.
@@ -262,8 +280,12 @@ bool VideoSender::LinkPayloader(GstElement* tee, const char* factory, GstCaps* c
     if ( transceiver )
     {
         // The description need not wait for the payloader's caps to settle.
-        g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY,
-                     "codec-preferences", caps, nullptr);
+        // An answer takes what the peer sends, to drop it (DropIncoming): a
+        // stream that came for a send-only content would have nowhere to go
+        // in webrtcbin, which then stops receiving on that transport.
+        const GstWebRTCRTPTransceiverDirection direction = m_answering
+            ? GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV : GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY;
+        g_object_set(transceiver, "direction", direction, "codec-preferences", caps, nullptr);
         gst_object_unref(transceiver);
     }
     return true;
