@@ -81,7 +81,8 @@ public:
     // payload types, the offer's first VP8 video content and its first Opus
     // audio one, and turns the others down; the answer (setup=active) comes
     // through the description hook, then the local candidates. What the
-    // peer sends is never received. An offer without VP8 video fails the call.
+    // peer sends is taken and dropped, never decoded. An offer without VP8
+    // video fails the call.
     void Answer(const SessionDescription& offer);
     // Starts the cameras for a recording or playback while no call runs.
     void StartWithoutCall();
