@@ -108,7 +108,7 @@ bool VideoSender::Run(bool withCall)
         peerHooks.description = [this](const SessionDescription& description)
         {
             m_local = description;
-            CallHook(m_hooks.description, description);
+            CallHook(m_hooks.description, m_answering ? SendingOnly(description) : description);
         };
         m_peer = std::make_unique<WebRtcPeer>(m_settings.ice, std::move(peerHooks));
     }
@@ -128,6 +128,18 @@ bool VideoSender::Run(bool withCall)
         g_signal_connect(m_peer->WebRtc(), "pad-added", G_CALLBACK(DropIncoming), m_peer->Pipeline());
     m_peer->Play();
     return true;
+}
+
+// The answer says that we only send, whatever webrtcbin took on to drop
+// what the peer sends all the same.
+SessionDescription VideoSender::SendingOnly(SessionDescription answer)
+{
+    for ( MediaContent& content : answer.contents )
+    {
+        if ( content.direction == "sendrecv" )
+            content.direction = "sendonly";
+    }
+    return answer;
 }
 
 // On a streaming thread: what the peer who called sends (its camera, its
@@ -280,9 +292,10 @@ bool VideoSender::LinkPayloader(GstElement* tee, const char* factory, GstCaps* c
     if ( transceiver )
     {
         // The description need not wait for the payloader's caps to settle.
-        // An answer takes what the peer sends, to drop it (DropIncoming): a
-        // stream that came for a send-only content would have nowhere to go
-        // in webrtcbin, which then stops receiving on that transport.
+        // An answer says it only sends (SendingOnly), but takes what the peer
+        // sends all the same, to drop it (DropIncoming): a stream that came
+        // for a send-only content would have nowhere to go in webrtcbin,
+        // which then stops receiving on that transport.
         const GstWebRTCRTPTransceiverDirection direction = m_answering
             ? GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV : GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY;
         g_object_set(transceiver, "direction", direction, "codec-preferences", caps, nullptr);

@@ -144,6 +144,7 @@ private:
     std::vector<bool> SentContents() const; // true: video
     GstCaps* ContentCaps(bool video) const;
     bool LinkToCall();
+    static SessionDescription SendingOnly(SessionDescription answer);
     static void DropIncoming(GstElement* webrtc, GstPad* pad, void* pipeline);
     bool LinkPayloader(GstElement* tee, const char* factory, GstCaps* caps);
     GstElement* MakeCameraSource(int camera, std::string* failure);
