@@ -30,6 +30,8 @@ VideoSender::VideoSender(VideoSenderSettings settings, VideoSenderHooks hooks)
       m_hooks(std::move(hooks))
 {
     MediaEngine::InitializeGStreamer();
+    if ( !m_settings.sendsAudio )
+        m_payloadTypes.audio = 0;
 }
 
 VideoSender::~VideoSender()
@@ -60,9 +62,11 @@ void VideoSender::Answer(const SessionDescription& offer)
 {
     if ( m_peer )
         return;
-    const SessionDescription taken = m_contents.Choose(offer, [](const MediaContent& content)
+    const bool sendsAudio = m_settings.sendsAudio;
+    const SessionDescription taken = m_contents.Choose(offer, [sendsAudio](const MediaContent& content)
     {
-        return OfferedContents::FindCodec(content, content.media == "video" ? "VP8" : "opus");
+        const bool video = content.media == "video";
+        return (video || sendsAudio) && OfferedContents::FindCodec(content, video ? "VP8" : "opus");
     });
     PayloadTypes offered{ 0, 0, false };
     for ( const MediaContent& content : taken.contents )
@@ -209,12 +213,8 @@ bool VideoSender::BuildPipeline()
     g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);
     gst_bin_add_many(GST_BIN(pipeline), m_selector, m_encoder, m_tee, nullptr);
     gst_element_link_many(m_selector, m_encoder, m_tee, nullptr);
-    m_audio = std::make_unique<SenderAudio>(m_settings.audioDevice, m_settings.muted, m_selected);
-    if ( !m_audio->Build(pipeline) )
-    {
-        m_peer->Fail("GStreamer lacks the Opus encoder or what the sound needs");
+    if ( m_settings.sendsAudio && !BuildAudio(pipeline) )
         return false;
-    }
     if ( m_peer->WebRtc() && !LinkToCall() )
         return false;
 
@@ -223,6 +223,15 @@ bool VideoSender::BuildPipeline()
             return false;
     g_object_set(m_selector, "active-pad", m_cameras[m_selected - 1].selectorPad, nullptr);
     return true;
+}
+
+bool VideoSender::BuildAudio(GstElement* pipeline)
+{
+    m_audio = std::make_unique<SenderAudio>(m_settings.audioDevice, m_settings.muted, m_selected);
+    if ( m_audio->Build(pipeline) )
+        return true;
+    m_peer->Fail("GStreamer lacks the Opus encoder or what the sound needs");
+    return false;
 }
 
 // In the order of the offer that is answered: webrtcbin gives its first
@@ -514,8 +523,8 @@ bool VideoSender::StartRecording(const std::string& path)
     if ( !m_tee )
         return false;
     StopRecording();
-    m_recording = std::make_unique<RecordingBranch>(m_peer->Pipeline(), m_tee, m_audio->Tee(),
-                                                    path);
+    m_recording = std::make_unique<RecordingBranch>(m_peer->Pipeline(), m_tee,
+                                                    m_audio ? m_audio->Tee() : nullptr, path);
     ForceKeyFrame();
     return true;
 }

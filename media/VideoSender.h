@@ -45,6 +45,10 @@ struct VideoSenderSettings
     std::string audioDevice;
     // The sound starts muted (see VideoSender::SetMuted).
     bool muted = false;
+    // False: a call without sound, for a peer that takes video alone (an
+    // offer without audio is answered video-only in any case) and for
+    // measuring what the sound costs. No audio is encoded then.
+    bool sendsAudio = true;
     // Whether our offer bundles its contents on one transport (BUNDLE, which
     // Conversations and Monal need). webrtcbin cannot unbundle an offer that
     // the answer does not bundle: for a peer without Jingle grouping
@@ -79,7 +83,7 @@ public:
     void Start();
     // Instead of Start, for a call the peer placed: sends, with the offer's
     // payload types, the offer's first VP8 video content and its first Opus
-    // audio one, and turns the others down; the answer (setup=active) comes
+    // audio one (unless the settings send no sound), and turns the others down; the answer (setup=active) comes
     // through the description hook, then the local candidates. What the
     // peer sends is taken and dropped, never decoded. An offer without VP8
     // video fails the call.
@@ -141,6 +145,7 @@ private:
 
     bool Run(bool withCall);
     bool BuildPipeline();
+    bool BuildAudio(GstElement* pipeline);
     std::vector<bool> SentContents() const; // true: video
     GstCaps* ContentCaps(bool video) const;
     bool LinkToCall();

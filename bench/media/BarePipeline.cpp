@@ -1,6 +1,6 @@
 #include "BarePipeline.h"
+#include "BarePipelineParts.h"
 
-#include <gio/gio.h>
 #include <gst/video/video.h>
 
 #include <string>
@@ -11,59 +11,27 @@ namespace
 // As the sender: a key frame at least every three seconds.
 constexpr int KeyFrameSeconds = 3;
 
-GstElementPtr Launch(const std::string& description)
-{
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
-    const GErrorPtr owned(error);
-    GstElementPtr owner(pipeline ? GST_ELEMENT(gst_object_ref_sink(pipeline)) : nullptr);
-    return error ? nullptr : std::move(owner);
-}
-
-// A UDP socket on a free port of 127.0.0.1, for the receiver to read.
-GSocket* BoundSocket(unsigned short* port)
-{
-    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_DATAGRAM,
-                                   G_SOCKET_PROTOCOL_UDP, nullptr);
-    if ( !socket )
-        return nullptr;
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
-    const bool bound = g_socket_bind(socket, any, TRUE, nullptr);
-    g_object_unref(any);
-    g_object_unref(loopback);
-    GSocketAddress* local = bound ? g_socket_get_local_address(socket, nullptr) : nullptr;
-    if ( !local )
-    {
-        g_object_unref(socket);
-        return nullptr;
-    }
-    *port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local));
-    g_object_unref(local);
-    return socket;
-}
-
 } // anonymous namespace
 
 BarePipeline::BarePipeline(const VideoSenderSettings& sending, const VideoReceiverSettings& receiving,
                            GstElement* sink)
 {
     unsigned short port = 0;
-    GSocket* socket = BoundSocket(&port);
+    GSocket* socket = BoundLoopbackSocket(&port);
     if ( !socket )
     {
         DiscardElements({ sink });
         return;
     }
     // Sent as webrtcbin sends: without waiting for the packets' time.
-    m_sender = Launch(
+    m_sender = LaunchPipeline(
         "input-selector name=select sync-streams=false ! vp8enc name=encode deadline=1 target-bitrate=" + std::to_string(sending.bitrateKbps * 1000)
         + " keyframe-max-dist=" + std::to_string(sending.framerate * KeyFrameSeconds)
         + " ! rtpvp8pay pt=96 picture-id-mode=15-bit"
         + " ! udpsink host=127.0.0.1 port=" + std::to_string(port) + " sync=false async=false");
     if ( m_sender && !AddPatterns(sending) )
         m_sender.reset();
-    m_receiver = Launch(
+    m_receiver = LaunchPipeline(
         "udpsrc name=network caps=\"application/x-rtp,media=video,encoding-name=VP8,"
         "clock-rate=90000,payload=96\""
         " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)

@@ -1,7 +1,8 @@
 // The live-video path in this process, beside a bare GStreamer pipeline
 // carrying the same picture: the CPU a second of video costs both ends,
 // how long a picture takes from the encoder's input to the display, and how
-// long a camera switch takes to show. Each repetition is a call of its own.
+// long a camera switch takes to show; and what a call's sound costs beside
+// the same call without it. Each repetition is a call of its own.
 
 #include "EncoderInputWatch.h"
 #include "VideoPaths.h"
@@ -46,15 +47,16 @@ bool ShowsCameraOne(benchmark::State& state, Path& path, FrameWatch& shown)
     return true;
 }
 
-// CPU seconds both ends spend per second of video, once the call settled.
-template<typename Path>
-void MeasureCpu(benchmark::State& state)
+// CPU seconds both ends spend per second of video, once the call settled;
+// the path is made of the display's sink and `settings`.
+template<typename Path, typename... Settings>
+void MeasureCpu(benchmark::State& state, const Settings&... settings)
 {
     WarmMediaEngine();
     FrameWatch shown;
     GstElement* sink = MakeDisplaySink();
     shown.WatchSink(sink);
-    Path path(sink);
+    Path path(sink, settings...);
     if ( !ShowsCameraOne(state, path, shown) )
         return;
     RunLoopFor(SettleMs);
@@ -124,6 +126,26 @@ void BM_BareCpuPerSecondOfVideo(benchmark::State& state)
     MeasureCpu<BarePath>(state);
 }
 
+// The tone, where the sound is loudest to encode: a microphone's sound
+// costs about as much, silence less.
+VideoSenderSettings ToneCall(bool sendsAudio)
+{
+    VideoSenderSettings settings;
+    settings.audioDevice = "tone";
+    settings.sendsAudio = sendsAudio;
+    return settings;
+}
+
+void BM_CallCpuWithSound(benchmark::State& state)
+{
+    MeasureCpu<CallPath>(state, ToneCall(true));
+}
+
+void BM_CallCpuWithoutSound(benchmark::State& state)
+{
+    MeasureCpu<CallPath>(state, ToneCall(false));
+}
+
 void BM_CallEncoderInputToDisplay(benchmark::State& state)
 {
     MeasureSwitches<CallPath>(state, EncoderInputToDisplay);
@@ -146,6 +168,8 @@ void BM_BareColourChangeToDisplay(benchmark::State& state)
 
 BENCHMARK(BM_CallCpuPerSecondOfVideo)->Apply(OnePerCall);
 BENCHMARK(BM_BareCpuPerSecondOfVideo)->Apply(OnePerCall);
+BENCHMARK(BM_CallCpuWithSound)->Apply(OnePerCall);
+BENCHMARK(BM_CallCpuWithoutSound)->Apply(OnePerCall);
 BENCHMARK(BM_CallEncoderInputToDisplay)->Apply(OnePerCall);
 BENCHMARK(BM_BareEncoderInputToDisplay)->Apply(OnePerCall);
 BENCHMARK(BM_CameraSwitchToDisplay)->Apply(OnePerCall);
@@ -159,6 +183,10 @@ const double SourceToDisplayLimitMs = VideoReceiverSettings().latencyMs + 30;
 const bool Compared = (BenchSupport::Compare("video CPU per second of video (ms), both ends",
                                               ReportedName("BM_CallCpuPerSecondOfVideo"),
                                               ReportedName("BM_BareCpuPerSecondOfVideo"), 1.3,
+                                              Statistic::Median),
+                       BenchSupport::Compare("call CPU with its tone / without sound (ms per s)",
+                                              ReportedName("BM_CallCpuWithSound"),
+                                              ReportedName("BM_CallCpuWithoutSound"), 1.1,
                                               Statistic::Median),
                        BenchSupport::CompareWithLimit("video encoder input to display (ms)",
                                                       ReportedName("BM_CallEncoderInputToDisplay"),

@@ -48,9 +48,8 @@ void WarmMediaEngine()
     (void)engine;
 }
 
-CallPath::CallPath(GstElement* sink)
+CallPath::CallPath(GstElement* sink, VideoSenderSettings sending, GstElement* soundSink)
 {
-    VideoSenderSettings sending;
     sending.ice = Loopback();
     VideoSenderHooks senderHooks;
     senderHooks.description = [this](const SessionDescription& offer)
@@ -77,7 +76,7 @@ CallPath::CallPath(GstElement* sink)
     receiverHooks.failed = [this](const std::string& reason) { m_failure = reason; };
 
     m_sender = std::make_unique<VideoSender>(sending, senderHooks);
-    m_receiver = std::make_unique<VideoReceiver>(receiving, receiverHooks, sink);
+    m_receiver = std::make_unique<VideoReceiver>(receiving, receiverHooks, sink, soundSink);
 }
 
 bool CallPath::Start()
@@ -92,6 +91,19 @@ BarePath::BarePath(GstElement* sink)
 }
 
 bool BarePath::Start()
+{
+    if ( !m_pipeline.IsBuilt() )
+        return false;
+    m_pipeline.Play();
+    return true;
+}
+
+BareSoundPath::BareSoundPath(GstElement* soundSink)
+    : m_pipeline(VideoReceiverSettings(), soundSink)
+{
+}
+
+bool BareSoundPath::Start()
 {
     if ( !m_pipeline.IsBuilt() )
         return false;

@@ -1,11 +1,13 @@
 #pragma once
 
-// The two ways a camera's picture gets to a display in these benchmarks,
-// both in this process, both started by the caller: a call (the gateway's
-// VideoSender and the panel's VideoReceiver, wired as the programs wire
-// them, over ICE on 127.0.0.1) and the bare pipeline beside it.
+// The two ways a camera's picture and sound get to a display and a sound
+// output in these benchmarks, both in this process, both started by the
+// caller: a call (the gateway's VideoSender and the panel's VideoReceiver,
+// wired as the programs wire them, over ICE on 127.0.0.1) and the bare
+// pipelines beside it.
 
 #include "BarePipeline.h"
+#include "BareSoundPipeline.h"
 #include "FrameWatch.h"
 
 #include "media/VideoReceiver.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Each repetition of these benchmarks is one measurement of a call of its
@@ -36,14 +39,18 @@ void WarmMediaEngine();
 class CallPath
 {
 public:
-    // The decoded video goes to `sink`.
-    explicit CallPath(GstElement* sink);
+    // The decoded video goes to `sink`, the sound to `soundSink` or else to
+    // the receiver's own output.
+    explicit CallPath(GstElement* sink, VideoSenderSettings sending = VideoSenderSettings(),
+                      GstElement* soundSink = nullptr);
 
     // False when the call could not start.
     bool Start();
     bool Failed() const { return !m_failure.empty(); }
     const std::string& Failure() const { return m_failure; }
     void ShowCamera(int camera) { m_sender->SelectCamera(camera); }
+    void SetMuted(bool muted) { m_sender->SetMuted(muted); }
+    std::optional<AudioHeard> HeardAudio() const { return m_receiver->HeardAudio(); }
 
 private:
     std::unique_ptr<VideoSender> m_sender;
@@ -64,4 +71,20 @@ public:
 
 private:
     BarePipeline m_pipeline;
+};
+
+// The sound alone, the bare way: the call's tone of camera 1.
+class BareSoundPath
+{
+public:
+    explicit BareSoundPath(GstElement* soundSink);
+
+    bool Start();
+    bool Failed() const { return false; }
+    std::string Failure() const { return "the bare sound pipeline did not run"; }
+    void SetMuted(bool muted) { m_pipeline.SetMuted(muted); }
+    std::optional<AudioHeard> HeardAudio() const { return m_pipeline.HeardAudio(); }
+
+private:
+    BareSoundPipeline m_pipeline;
 };

@@ -189,6 +189,31 @@ TEST_F(VideoCallTest, TheOfferCarriesOpusAudioBesideTheVideoAndSilenceIsHeard)
     EXPECT_TRUE(call.HearsSilence()) << call.receiver->HeardAudio()->rms;
 }
 
+// A call without sound offers its video alone, and records it alone.
+TEST_F(VideoCallTest, ASenderWithoutSoundOffersAndRecordsTheVideoAlone)
+{
+    TempDir dir;
+    const wxString path = dir.File("silent.webm");
+    VideoSenderSettings videoOnly;
+    videoOnly.sendsAudio = false;
+    videoOnly.audioDevice = "tone";
+    Call call;
+    call.Start(videoOnly);
+    ASSERT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 5000)) << ::testing::PrintToString(call.failures);
+    ASSERT_EQ(call.offer.contents.size(), 1u);
+    EXPECT_EQ(call.offer.contents[0].media, "video");
+    EXPECT_EQ(call.offer.bundle, std::vector<std::string>{ call.offer.contents[0].name });
+    EXPECT_FALSE(FindMedia(call.answer, "audio"));
+
+    ASSERT_TRUE(call.sender->StartRecording(path.utf8_string()));
+    RunLoopFor(1000);
+    EXPECT_TRUE(call.sender->StopRecording());
+    const RecordingFile file = ReadRecordingFile(path);
+    ASSERT_TRUE(file.opens);
+    EXPECT_EQ(file.tracks, std::vector<std::string>{ "video/x-vp8" });
+    EXPECT_TRUE(call.failures.empty()) << call.failures.front();
+}
+
 TEST_F(VideoCallTest, TheReceiverHearsTheSelectedCamerasTone)
 {
     VideoSenderSettings tone;

@@ -1,0 +1,84 @@
+#include "BareSoundPipeline.h"
+#include "BarePipelineParts.h"
+
+#include "media/VideoSender.h"
+
+#include <string>
+
+namespace
+{
+
+// On a streaming thread; the meter outlives the pipeline.
+GstPadProbeReturn OnDecodedSound(GstPad*, GstPadProbeInfo* info, gpointer meter)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstMapInfo map;
+    if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
+    {
+        static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
+                                             map.size / sizeof(std::int16_t));
+        gst_buffer_unmap(buffer, &map);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+} // anonymous namespace
+
+BareSoundPipeline::BareSoundPipeline(const VideoReceiverSettings& receiving, GstElement* sink)
+{
+    unsigned short port = 0;
+    GSocket* socket = BoundLoopbackSocket(&port);
+    if ( !socket )
+    {
+        DiscardElements({ sink });
+        return;
+    }
+    // As the sender's tone and encoder, sent as webrtcbin sends.
+    m_sender = LaunchPipeline(
+        "audiotestsrc is-live=true samplesperbuffer=960 wave=sine volume=0.1 freq="
+        + std::to_string(VideoSender::ToneFrequency(1))
+        + " ! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=1"
+        + " ! volume name=mute ! opusenc bitrate=32000 bitrate-type=vbr ! rtpopuspay pt=111"
+        + " ! udpsink host=127.0.0.1 port=" + std::to_string(port) + " sync=false async=false");
+    m_receiver = LaunchPipeline(
+        "udpsrc name=network caps=\"application/x-rtp,media=audio,encoding-name=OPUS,"
+        "clock-rate=48000,payload=111\""
+        " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)
+        + " ! rtpopusdepay ! opusdec ! audioconvert ! audioresample"
+        + " ! capsfilter name=played caps=\"audio/x-raw,format=S16LE,rate=48000,channels=1\"");
+    if ( !m_sender || !m_receiver )
+    {
+        g_object_unref(socket);
+        DiscardElements({ sink });
+        m_sender.reset();
+        m_receiver.reset();
+        return;
+    }
+    GstElementPtr network(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "network"));
+    g_object_set(network.get(), "socket", socket, nullptr);
+    g_object_unref(socket);
+    GstElementPtr played(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "played"));
+    gst_bin_add(GST_BIN(m_receiver.get()), sink);
+    gst_element_link(played.get(), sink);
+    GstPadPtr output(gst_element_get_static_pad(played.get(), "src"));
+    gst_pad_add_probe(output.get(), GST_PAD_PROBE_TYPE_BUFFER, OnDecodedSound, &m_meter, nullptr);
+}
+
+BareSoundPipeline::~BareSoundPipeline()
+{
+    for ( GstElement* pipeline : { m_sender.get(), m_receiver.get() } )
+        if ( pipeline )
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+}
+
+void BareSoundPipeline::Play()
+{
+    gst_element_set_state(m_receiver.get(), GST_STATE_PLAYING);
+    gst_element_set_state(m_sender.get(), GST_STATE_PLAYING);
+}
+
+void BareSoundPipeline::SetMuted(bool muted)
+{
+    GstElementPtr volume(gst_bin_get_by_name(GST_BIN(m_sender.get()), "mute"));
+    g_object_set(volume.get(), "mute", muted ? TRUE : FALSE, nullptr);
+}
