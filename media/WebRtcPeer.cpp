@@ -506,6 +506,9 @@ GstBusSyncReply WebRtcPeer::OnBusSync(GstBus*, GstMessage* message, gpointer tar
             gst_bin_recalculate_latency(GST_BIN(peer.Pipeline()));
         });
     }
+    // A message dropped here is ours to release: each one holds its source,
+    // and one kept would keep the whole pipeline, its sockets and threads.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

@@ -11,6 +11,9 @@
 #include "support/InputBarrier.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <iterator>
+
 using namespace TestingSupport;
 
 namespace
@@ -417,6 +420,29 @@ TEST_F(VideoCallTest, AnOfferWithoutVp8VideoFailsTheAnsweringCall)
     sender.Answer({ { audio, h264 }, {} });
     ASSERT_TRUE(RunLoopUntil([&] { return !failures.empty(); }));
     EXPECT_EQ(failures, std::vector<std::string>{ "the call offers no VP8 video" });
+}
+
+// A gateway serves call after call for months: an ended call keeps none of
+// its sockets, threads or descriptors.
+TEST_F(VideoCallTest, AnEndedCallLeavesNoDescriptorBehind)
+{
+    const auto openDescriptors = []
+    {
+        const std::filesystem::directory_iterator entries("/proc/self/fd");
+        return std::distance(std::filesystem::begin(entries), std::filesystem::end(entries));
+    };
+    const auto callOnce = []
+    {
+        Call call;
+        call.Start();
+        return RunLoopUntil([&] { return call.firstFrame; }, 5000);
+    };
+    ASSERT_TRUE(callOnce()); // what the first call of a process sets up for good
+    const auto before = openDescriptors();
+    for ( int call = 0; call < 3; ++call )
+        ASSERT_TRUE(callOnce());
+    EXPECT_TRUE(RunLoopUntil([&] { return openDescriptors() <= before; }, 5000))
+        << openDescriptors() - before << " descriptors more after three calls";
 }
 
 // Whenever the owner ends it, destroying returns at once and nothing that
