@@ -9,6 +9,7 @@ namespace
 {
 
 constexpr int OpusBitrate = 32000;
+constexpr int OpusComplexity = 5;
 // Loud enough to be heard and measured, quiet enough to sit beside a call.
 constexpr double ToneVolume = 0.1;
 // 20 ms at 48 kHz: one Opus frame per buffer.
@@ -53,7 +54,9 @@ bool SenderAudio::Build(GstElement* pipeline)
     GstCapsPtr caps(gst_caps_from_string("audio/x-raw,rate=48000,channels=1"));
     g_object_set(filter, "caps", caps.get(), nullptr);
     g_object_set(m_volume, "mute", m_muted ? TRUE : FALSE, nullptr);
-    g_object_set(encoder, "bitrate", OpusBitrate, nullptr);
+    // Half of Opus's effort (5 of 10) is enough for a camera's microphone
+    // at this rate, and leaves more of a small box's CPU to the video.
+    g_object_set(encoder, "bitrate", OpusBitrate, "complexity", OpusComplexity, nullptr);
     // Silence, the most common sound of a camera box, costs next to nothing.
     gst_util_set_object_arg(G_OBJECT(encoder), "bitrate-type", "vbr");
     g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);

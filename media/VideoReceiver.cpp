@@ -168,6 +168,10 @@ bool VideoReceiver::BuildAudio(GstElement* sink)
     GstElement* resample = gst_element_factory_make("audioresample", nullptr);
     GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
     GstElement* output = sink ? sink : MakeSoundOutput();
+    // A call whose offer has no sound never feeds it: it must not hold the
+    // pipeline back from playing, as a sink waiting for its first buffer would.
+    if ( output && g_object_class_find_property(G_OBJECT_GET_CLASS(output), "async") )
+        g_object_set(output, "async", FALSE, nullptr);
     if ( !queue || !depayloader || !decoder || !convert || !resample || !filter || !output )
     {
         DiscardElements({ queue, depayloader, decoder, convert, resample, filter, output });

@@ -49,14 +49,25 @@ TEST_F(VideoCallTest, ShowsCameraOneFirstAndTheSelectedCameraAfterASwitch)
 
 // As the panel does: its own sink, made on the GUI thread, whose frames are
 // not RGB.
+// A sink that shows each frame at its time plays the call, with sound or
+// without (an offer without sound must not hold the picture at its first
+// frame, waiting for sound that never comes).
 TEST_F(VideoCallTest, ASinkHandedInGetsTheVideo)
 {
-    GstElement* sink = gst_element_factory_make("gtksink", nullptr);
-    ASSERT_TRUE(sink);
-    Call call;
-    call.Start(VideoSenderSettings(), sink);
-    ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
-    EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+    for ( const bool sound : { true, false } )
+    {
+        SCOPED_TRACE(sound ? "with sound" : "without sound");
+        GstElement* sink = gst_element_factory_make("gtksink", nullptr);
+        ASSERT_TRUE(sink);
+        VideoSenderSettings settings;
+        settings.sendsAudio = sound;
+        Call call;
+        call.Start(settings, sink);
+        ASSERT_TRUE(RunLoopUntil([&] { return call.firstFrame; }, 5000));
+        EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(1); }, 2000));
+        call.sender->SelectCamera(2);
+        EXPECT_TRUE(RunLoopUntil([&] { return call.Shows(2); }, 2000)) << "the picture stands still";
+    }
 }
 
 // The receiver's loss reports reach the sender's encoder through GStreamer's
