@@ -1,5 +1,7 @@
 #include "media/AudioMeter.h"
 
+#include <gst/gst.h>
+
 #include <cmath>
 #include <vector>
 
@@ -8,7 +10,26 @@ namespace
 
 constexpr std::size_t Window = AudioMeter::Rate / 10;
 
+// On a streaming thread.
+GstPadProbeReturn OnSound(GstPad*, GstPadProbeInfo* info, gpointer meter)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstMapInfo map;
+    if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
+    {
+        static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
+                                             map.size / sizeof(std::int16_t));
+        gst_buffer_unmap(buffer, &map);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
 } // anonymous namespace
+
+void AudioMeter::Hear(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, OnSound, this, nullptr);
+}
 
 void AudioMeter::Add(const std::int16_t* samples, std::size_t count)
 {

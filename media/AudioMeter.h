@@ -5,6 +5,7 @@
 // streaming thread, read on any.
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -15,11 +16,16 @@ struct AudioHeard
     double frequencyHz; // from the zero crossings; 0 without two of them
 };
 
+typedef struct _GstPad GstPad;
+
 class AudioMeter
 {
 public:
     static constexpr int Rate = 48000;
 
+    // Measures what passes the pad from now on: mono 16-bit samples at
+    // Rate. The meter outlives the pad's streaming.
+    void Hear(GstPad* pad);
     // Mono samples at Rate, in the order they are played.
     void Add(const std::int16_t* samples, std::size_t count);
     // Nothing before the first 100 ms.

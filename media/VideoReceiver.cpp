@@ -185,7 +185,7 @@ bool VideoReceiver::BuildAudio(GstElement* sink)
                      filter, output, nullptr);
     gst_element_link_many(queue, depayloader, decoder, convert, resample, filter, output, nullptr);
     GstPadPtr played(gst_element_get_static_pad(filter, "src"));
-    gst_pad_add_probe(played.get(), GST_PAD_PROBE_TYPE_BUFFER, OnDecodedSound, &m_meter, nullptr);
+    m_meter.Hear(played.get());
     m_audioInput = gst_element_get_static_pad(queue, "sink");
     gst_object_unref(m_audioInput); // the queue keeps it
     return true;
@@ -207,20 +207,6 @@ void VideoReceiver::OnIncomingStream(GstElement*, GstPad* pad, gpointer target)
     GstPad* input = audio ? receiver->m_audioInput : receiver->m_videoInput;
     if ( !gst_pad_is_linked(input) )
         gst_pad_link(pad, input);
-}
-
-// On a streaming thread.
-GstPadProbeReturn VideoReceiver::OnDecodedSound(GstPad*, GstPadProbeInfo* info, gpointer meter)
-{
-    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    GstMapInfo map;
-    if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
-    {
-        static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
-                                             map.size / sizeof(std::int16_t));
-        gst_buffer_unmap(buffer, &map);
-    }
-    return GST_PAD_PROBE_OK;
 }
 
 // On a streaming thread.

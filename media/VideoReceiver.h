@@ -80,7 +80,6 @@ private:
     bool BuildVideo(GstElement* sink);
     bool BuildAudio(GstElement* sink);
     static void OnIncomingStream(GstElement* webrtc, GstPad* pad, gpointer receiver);
-    static GstPadProbeReturn OnDecodedSound(GstPad* pad, GstPadProbeInfo* info, gpointer meter);
     static GstPadProbeReturn OnFirstBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer target);
     static GstPadProbeReturn OnEncodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer count);
     void OnFirstFrame();

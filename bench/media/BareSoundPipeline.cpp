@@ -5,25 +5,6 @@
 
 #include <string>
 
-namespace
-{
-
-// On a streaming thread; the meter outlives the pipeline.
-GstPadProbeReturn OnDecodedSound(GstPad*, GstPadProbeInfo* info, gpointer meter)
-{
-    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    GstMapInfo map;
-    if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
-    {
-        static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
-                                             map.size / sizeof(std::int16_t));
-        gst_buffer_unmap(buffer, &map);
-    }
-    return GST_PAD_PROBE_OK;
-}
-
-} // anonymous namespace
-
 BareSoundPipeline::BareSoundPipeline(const VideoReceiverSettings& receiving, GstElement* sink)
 {
     unsigned short port = 0;
@@ -61,7 +42,7 @@ BareSoundPipeline::BareSoundPipeline(const VideoReceiverSettings& receiving, Gst
     gst_bin_add(GST_BIN(m_receiver.get()), sink);
     gst_element_link(played.get(), sink);
     GstPadPtr output(gst_element_get_static_pad(played.get(), "src"));
-    gst_pad_add_probe(output.get(), GST_PAD_PROBE_TYPE_BUFFER, OnDecodedSound, &m_meter, nullptr);
+    m_meter.Hear(output.get());
 }
 
 BareSoundPipeline::~BareSoundPipeline()

@@ -75,7 +75,7 @@ public:
         GstElement* sink = gst_element_factory_make("fakesink", nullptr);
         g_object_set(sink, "sync", TRUE, nullptr);
         GstPad* input = gst_element_get_static_pad(sink, "sink");
-        gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER, &TestDisplay::Hear, &m_heard, nullptr);
+        m_heard.Hear(input);
         gst_object_unref(input);
         return sink;
     }
@@ -91,21 +91,6 @@ public:
     bool ended = false;
 
 private:
-    // On a streaming thread: the sound as the panel's output gets it, mono
-    // 16-bit samples.
-    static GstPadProbeReturn Hear(GstPad*, GstPadProbeInfo* info, gpointer meter)
-    {
-        GstMapInfo map;
-        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        if ( gst_buffer_map(buffer, &map, GST_MAP_READ) )
-        {
-            static_cast<AudioMeter*>(meter)->Add(reinterpret_cast<const std::int16_t*>(map.data),
-                                                 map.size / sizeof(std::int16_t));
-            gst_buffer_unmap(buffer, &map);
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
     GstElement* m_sink = nullptr;
     AudioMeter m_heard;
 };
