@@ -36,20 +36,7 @@ BarePipeline::BarePipeline(const VideoSenderSettings& sending, const VideoReceiv
         "clock-rate=90000,payload=96\""
         " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)
         + " ! rtpvp8depay ! vp8dec ! videoconvert name=convert");
-    if ( !m_sender || !m_receiver )
-    {
-        g_object_unref(socket);
-        DiscardElements({ sink });
-        m_sender.reset();
-        m_receiver.reset();
-        return;
-    }
-    GstElementPtr network(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "network"));
-    g_object_set(network.get(), "socket", socket, nullptr);
-    g_object_unref(socket);
-    GstElementPtr convert(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "convert"));
-    gst_bin_add(GST_BIN(m_receiver.get()), sink);
-    gst_element_link(convert.get(), sink);
+    CompletePair(m_sender, m_receiver, socket, sink, "convert");
 }
 
 BarePipeline::~BarePipeline()

@@ -30,3 +30,23 @@ GSocket* BoundLoopbackSocket(unsigned short* port)
     g_object_unref(local);
     return socket;
 }
+
+bool CompletePair(GstElementPtr& sender, GstElementPtr& receiver, GSocket* socket, GstElement* sink,
+                  const char* last)
+{
+    if ( !sender || !receiver )
+    {
+        g_object_unref(socket);
+        DiscardElements({ sink });
+        sender.reset();
+        receiver.reset();
+        return false;
+    }
+    GstElementPtr network(gst_bin_get_by_name(GST_BIN(receiver.get()), "network"));
+    g_object_set(network.get(), "socket", socket, nullptr);
+    g_object_unref(socket);
+    GstElementPtr end(gst_bin_get_by_name(GST_BIN(receiver.get()), last));
+    gst_bin_add(GST_BIN(receiver.get()), sink);
+    gst_element_link(end.get(), sink);
+    return true;
+}

@@ -27,20 +27,9 @@ BareSoundPipeline::BareSoundPipeline(const VideoReceiverSettings& receiving, Gst
         " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)
         + " ! rtpopusdepay ! opusdec ! audioconvert ! audioresample"
         + " ! capsfilter name=played caps=\"audio/x-raw,format=S16LE,rate=48000,channels=1\"");
-    if ( !m_sender || !m_receiver )
-    {
-        g_object_unref(socket);
-        DiscardElements({ sink });
-        m_sender.reset();
-        m_receiver.reset();
+    if ( !CompletePair(m_sender, m_receiver, socket, sink, "played") )
         return;
-    }
-    GstElementPtr network(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "network"));
-    g_object_set(network.get(), "socket", socket, nullptr);
-    g_object_unref(socket);
     GstElementPtr played(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "played"));
-    gst_bin_add(GST_BIN(m_receiver.get()), sink);
-    gst_element_link(played.get(), sink);
     GstPadPtr output(gst_element_get_static_pad(played.get(), "src"));
     m_meter.Hear(output.get());
 }

@@ -280,14 +280,8 @@ void StrictPeer::OnInitiate(const XmppStanza::Received& iq, const XmppElement& j
         Terminate(call, "failed-application");
         return;
     }
-    const std::vector<std::string> missing = StrictChecks::MissingFingerprints(jingle);
-    for ( const std::string& fault : missing )
-        Fault(fault);
-    if ( !missing.empty() )
-    {
-        Terminate(call, "security-error");
+    if ( RefusedForFingerprints(jingle, call) )
         return;
-    }
     const SessionDescription offer = Jingle::ReadContents(jingle, Jingle::Side::Initiator);
     for ( const MediaContent& content : offer.contents )
         call.partnerFingerprints.push_back(content.fingerprint);
@@ -295,18 +289,25 @@ void StrictPeer::OnInitiate(const XmppStanza::Received& iq, const XmppElement& j
     call.media->Answer(offer);
 }
 
+// A description without a strong fingerprint on every content ends the
+// session, as strict clients end it.
+bool StrictPeer::RefusedForFingerprints(const XmppElement& jingle, Call& call)
+{
+    const std::vector<std::string> missing = StrictChecks::MissingFingerprints(jingle);
+    for ( const std::string& fault : missing )
+        Fault(fault);
+    if ( missing.empty() )
+        return false;
+    Terminate(call, "security-error");
+    return true;
+}
+
 void StrictPeer::OnAccept(const XmppElement& jingle, Call& call)
 {
     for ( const std::string& fault : StrictChecks::CheckAccept(jingle) )
         Fault(fault);
-    const std::vector<std::string> missing = StrictChecks::MissingFingerprints(jingle);
-    for ( const std::string& fault : missing )
-        Fault(fault);
-    if ( !missing.empty() )
-    {
-        Terminate(call, "security-error");
+    if ( RefusedForFingerprints(jingle, call) )
         return;
-    }
     call.accepted = true;
     const SessionDescription answer = Jingle::ReadContents(jingle, Jingle::Side::Responder);
     for ( const MediaContent& content : answer.contents )

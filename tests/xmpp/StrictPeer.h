@@ -86,6 +86,7 @@ private:
     void OnProceed(const XmppStanza::Received& message, Call& call);
     void OnJingle(const XmppStanza::Received& iq, const XmppElement& jingle);
     void OnInitiate(const XmppStanza::Received& iq, const XmppElement& jingle, Call& call);
+    bool RefusedForFingerprints(const XmppElement& jingle, Call& call);
     void OnAccept(const XmppElement& jingle, Call& call);
     void OnIqAnswer(const XmppStanza::Received& iq);
     void Start(Call& call, bool bundle);
