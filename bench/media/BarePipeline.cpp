@@ -36,21 +36,9 @@ BarePipeline::BarePipeline(const VideoSenderSettings& sending, const VideoReceiv
         "clock-rate=90000,payload=96\""
         " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)
         + " ! rtpvp8depay ! vp8dec ! videoconvert name=convert");
-    CompletePair(m_sender, m_receiver, socket, sink, "convert");
+    Complete(socket, sink, "convert");
 }
 
-BarePipeline::~BarePipeline()
-{
-    for ( GstElement* pipeline : { m_sender.get(), m_receiver.get() } )
-        if ( pipeline )
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-}
-
-void BarePipeline::Play()
-{
-    gst_element_set_state(m_receiver.get(), GST_STATE_PLAYING);
-    gst_element_set_state(m_sender.get(), GST_STATE_PLAYING);
-}
 
 // The same sources as the sender's, each through a queue into the selector.
 bool BarePipeline::AddPatterns(const VideoSenderSettings& sending)

@@ -7,35 +7,26 @@
 // Two pipelines, as a call's two ends are; no ICE, no DTLS, no RTCP, no key
 // frame asked for.
 
+#include "BarePipelineParts.h"
+
 #include "media/GstPointers.h"
 #include "media/VideoReceiver.h"
 #include "media/VideoSender.h"
 
 #include <array>
 
-class BarePipeline
+class BarePipeline : public BarePair
 {
 public:
     // The pipelines take over a floating reference to `sink`.
     BarePipeline(const VideoSenderSettings& sending, const VideoReceiverSettings& receiving,
                  GstElement* sink);
-    // Stops both pipelines.
-    ~BarePipeline();
-
-    BarePipeline(const BarePipeline&) = delete;
-    BarePipeline& operator=(const BarePipeline&) = delete;
-
-    bool IsBuilt() const { return m_sender && m_receiver; }
-    // The receiver first, so that the first packets find it listening.
-    void Play();
     // The selector switches to that camera's pattern (1 to 4).
     void ShowCamera(int camera);
 
 private:
     bool AddPatterns(const VideoSenderSettings& sending);
 
-    GstElementPtr m_sender;
     // The selector's input of each camera; the selector owns them.
     std::array<GstPad*, VideoSenderSettings::CameraCount> m_inputs{};
-    GstElementPtr m_receiver;
 };

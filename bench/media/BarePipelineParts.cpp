@@ -31,22 +31,34 @@ GSocket* BoundLoopbackSocket(unsigned short* port)
     return socket;
 }
 
-bool CompletePair(GstElementPtr& sender, GstElementPtr& receiver, GSocket* socket, GstElement* sink,
-                  const char* last)
+BarePair::~BarePair()
 {
-    if ( !sender || !receiver )
+    for ( GstElement* pipeline : { m_sender.get(), m_receiver.get() } )
+        if ( pipeline )
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+}
+
+void BarePair::Play()
+{
+    gst_element_set_state(m_receiver.get(), GST_STATE_PLAYING);
+    gst_element_set_state(m_sender.get(), GST_STATE_PLAYING);
+}
+
+bool BarePair::Complete(GSocket* socket, GstElement* sink, const char* last)
+{
+    if ( !m_sender || !m_receiver )
     {
         g_object_unref(socket);
         DiscardElements({ sink });
-        sender.reset();
-        receiver.reset();
+        m_sender.reset();
+        m_receiver.reset();
         return false;
     }
-    GstElementPtr network(gst_bin_get_by_name(GST_BIN(receiver.get()), "network"));
+    GstElementPtr network(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "network"));
     g_object_set(network.get(), "socket", socket, nullptr);
     g_object_unref(socket);
-    GstElementPtr end(gst_bin_get_by_name(GST_BIN(receiver.get()), last));
-    gst_bin_add(GST_BIN(receiver.get()), sink);
+    GstElementPtr end(gst_bin_get_by_name(GST_BIN(m_receiver.get()), last));
+    gst_bin_add(GST_BIN(m_receiver.get()), sink);
     gst_element_link(end.get(), sink);
     return true;
 }

@@ -27,25 +27,13 @@ BareSoundPipeline::BareSoundPipeline(const VideoReceiverSettings& receiving, Gst
         " ! rtpjitterbuffer latency=" + std::to_string(receiving.latencyMs)
         + " ! rtpopusdepay ! opusdec ! audioconvert ! audioresample"
         + " ! capsfilter name=played caps=\"audio/x-raw,format=S16LE,rate=48000,channels=1\"");
-    if ( !CompletePair(m_sender, m_receiver, socket, sink, "played") )
+    if ( !Complete(socket, sink, "played") )
         return;
     GstElementPtr played(gst_bin_get_by_name(GST_BIN(m_receiver.get()), "played"));
     GstPadPtr output(gst_element_get_static_pad(played.get(), "src"));
     m_meter.Hear(output.get());
 }
 
-BareSoundPipeline::~BareSoundPipeline()
-{
-    for ( GstElement* pipeline : { m_sender.get(), m_receiver.get() } )
-        if ( pipeline )
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-}
-
-void BareSoundPipeline::Play()
-{
-    gst_element_set_state(m_receiver.get(), GST_STATE_PLAYING);
-    gst_element_set_state(m_sender.get(), GST_STATE_PLAYING);
-}
 
 void BareSoundPipeline::SetMuted(bool muted)
 {

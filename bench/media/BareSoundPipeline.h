@@ -7,31 +7,22 @@
 // measured where the receiver measures it. No ICE, no DTLS, no RTCP.
 
 #include "media/AudioMeter.h"
+#include "BarePipelineParts.h"
+
 #include "media/GstPointers.h"
 #include "media/VideoReceiver.h"
 
 #include <optional>
 
-class BareSoundPipeline
+class BareSoundPipeline : public BarePair
 {
 public:
     // The pipelines take over a floating reference to `sink`.
     BareSoundPipeline(const VideoReceiverSettings& receiving, GstElement* sink);
-    // Stops both pipelines.
-    ~BareSoundPipeline();
-
-    BareSoundPipeline(const BareSoundPipeline&) = delete;
-    BareSoundPipeline& operator=(const BareSoundPipeline&) = delete;
-
-    bool IsBuilt() const { return m_sender && m_receiver; }
-    // The receiver first, so that the first packets find it listening.
-    void Play();
     void SetMuted(bool muted);
     // As VideoReceiver::HeardAudio: the last 100 ms before the sink.
     std::optional<AudioHeard> HeardAudio() const { return m_meter.Heard(); }
 
 private:
-    GstElementPtr m_sender;
-    GstElementPtr m_receiver;
     AudioMeter m_meter;
 };
