@@ -5,6 +5,7 @@
 // TURN servers that their XMPP server offers. A recording of the call's
 // camera plays back in the call in place of the live camera.
 
+#include "media/HeardSound.h"
 #include "media/RecordingFile.h"
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
@@ -321,20 +322,11 @@ TEST_F(GatewayVideoTest, ThePanelHearsTheCameraAndMuteSilencesIt)
     Start("[Audio]\ndevice = tone\n");
     const auto hears = [&](int camera)
     {
-        return RunLoopUntil([&]
-        {
-            const std::optional<AudioHeard> heard = m_display->Heard();
-            const double expected = VideoSender::ToneFrequency(camera);
-            return heard && heard->rms > 0.02 && std::abs(heard->frequencyHz - expected) < expected * 0.03;
-        }, 3000);
+        return RunLoopUntil([&] { return TestingSupport::HearsToneOf(m_display->Heard(), camera); }, 3000);
     };
     const auto silent = [&]
     {
-        return RunLoopUntil([&]
-        {
-            const std::optional<AudioHeard> heard = m_display->Heard();
-            return heard && heard->rms < 0.002;
-        }, 1000);
+        return RunLoopUntil([&] { return TestingSupport::IsSilence(m_display->Heard()); }, 1000);
     };
     ASSERT_TRUE(hears(1)) << "camera 1's tone did not reach the panel's sound output";
     Send("cam2");

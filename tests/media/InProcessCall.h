@@ -5,6 +5,7 @@
 // and whatever they tell their owners recorded.
 
 #include "CallCarriage.h"
+#include "HeardSound.h"
 
 #include "media/MediaEngine.h"
 #include "media/VideoReceiver.h"
@@ -34,19 +35,6 @@ inline long MillisecondsSince(Clock::time_point start)
 {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-// The camera's tone, quiet but well above silence, at its pitch give or take
-// what Opus and the measurement change.
-inline bool HearsToneOf(const std::optional<AudioHeard>& heard, int camera)
-{
-    const double expected = VideoSender::ToneFrequency(camera);
-    return heard && heard->rms > 0.02 && std::abs(heard->frequencyHz - expected) < expected * 0.03;
-}
-
-inline bool IsSilence(const std::optional<AudioHeard>& heard)
-{
-    return heard && heard->rms < 0.002;
 }
 
 inline const MediaContent* FindMedia(const SessionDescription& description, const std::string& media)
